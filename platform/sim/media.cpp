@@ -1,0 +1,85 @@
+#include "platform/sim/media.hpp"
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace zym {
+
+namespace {
+
+void put32be(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+}
+void put_le(std::vector<std::uint8_t>& out, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+
+void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<std::uint8_t>& data) {
+    put32be(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    put32be(out, static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encode_png(const Raster& raster) {
+    // Rows of RGB behind a filter byte 0, compressed with zlib.
+    std::vector<std::uint8_t> rows;
+    rows.reserve(static_cast<std::size_t>(kScreenHeight) * (1 + 3 * kScreenWidth));
+    for (int y = 0; y < kScreenHeight; ++y) {
+        rows.push_back(0);
+        for (int x = 0; x < kScreenWidth; ++x) {
+            const Rgb c = kPalette[raster.at(x, y)];
+            rows.insert(rows.end(), {c.r, c.g, c.b});
+        }
+    }
+    uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<std::uint8_t> packed(packed_size);
+    if (compress2(packed.data(), &packed_size, rows.data(), static_cast<uLong>(rows.size()), 9) != Z_OK)
+        throw std::runtime_error("cannot compress the picture");
+    packed.resize(packed_size);
+
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    put32be(header, kScreenWidth);
+    put32be(header, kScreenHeight);
+    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+std::vector<std::uint8_t> encode_wav(const std::vector<std::int16_t>& samples, int sample_rate) {
+    const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::vector<std::uint8_t> wav{'R', 'I', 'F', 'F'};
+    put_le(wav, 36 + data_bytes, 4);
+    wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    put_le(wav, 16, 4);
+    put_le(wav, 1, 2);                                        // PCM
+    put_le(wav, 1, 2);                                        // mono
+    put_le(wav, static_cast<std::uint32_t>(sample_rate), 4);
+    put_le(wav, static_cast<std::uint32_t>(sample_rate) * 2, 4);  // bytes per second
+    put_le(wav, 2, 2);                                        // bytes per frame
+    put_le(wav, 16, 2);                                       // bits per sample
+    wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+    put_le(wav, data_bytes, 4);
+    for (const std::int16_t s : samples) put_le(wav, static_cast<std::uint16_t>(s), 2);
+    return wav;
+}
+
+void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+}
+
+}  // namespace zym

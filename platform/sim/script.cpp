@@ -1,0 +1,114 @@
+#include "platform/sim/script.hpp"
+
+#include <cctype>
+#include <sstream>
+
+#include "services/keyboard.hpp"
+
+namespace zym {
+
+bool key_named(const std::string& name, KeyPress& key) {
+    key = {};
+    if (name.size() == 1 && std::isprint(static_cast<unsigned char>(name[0]))) {
+        key.ch = name[0];
+        return true;
+    }
+    if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
+        const int n = std::atoi(name.c_str() + 1);
+        if (n < 1 || n > 10 || name != "F" + std::to_string(n)) return false;
+        key.code = static_cast<std::uint8_t>(0x3B + n - 1);
+        return true;
+    }
+    struct Named {
+        const char* name;
+        KeyPress key;
+    };
+    static const Named kNamed[] = {
+        {"Up", {0x48, 0}},           {"Down", {0x50, 0}},          {"Left", {0x4B, 0}},
+        {"Right", {0x4D, 0}},        {"Enter", {0x1C, kEnterByte}}, {"Backspace", {0x0E, kBackspaceByte}},
+        {"Escape", {0x01, kEscapeByte}}, {"Space", {0x39, ' '}},
+    };
+    for (const Named& named : kNamed)
+        if (name == named.name) {
+            key = named.key;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+Nanos parse_time(const std::string& text, int line) {
+    // A decimal number of milliseconds, with an optional fraction.
+    Nanos whole = 0, fraction = 0, scale = 1'000'000;
+    std::size_t i = 0;
+    bool digits = false;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, digits = true) {
+        whole = whole * 10 + (text[i] - '0');
+        if (whole > 1'000'000'000'000LL) throw ScriptError(line, "time too large: " + text);
+    }
+    if (i < text.size() && text[i] == '.') {
+        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, digits = true) {
+            scale /= 10;
+            fraction += (text[i] - '0') * scale;
+        }
+    }
+    if (!digits || i != text.size()) throw ScriptError(line, "not a time in milliseconds: " + text);
+    return whole * 1'000'000 + fraction;
+}
+
+}  // namespace
+
+std::vector<ScriptEvent> parse_script(std::istream& in) {
+    std::vector<ScriptEvent> events;
+    std::string text;
+    for (int line = 1; std::getline(in, text); ++line) {
+        std::istringstream fields(text);
+        std::string time_text, verb;
+        if (!(fields >> time_text) || time_text[0] == '#') continue;
+        if (!(fields >> verb) || verb[0] == '#') throw ScriptError(line, "missing verb after the time");
+        ScriptEvent event;
+        event.time = parse_time(time_text, line);
+        event.line = line;
+        if (!events.empty() && event.time < events.back().time)
+            throw ScriptError(line, "events must be in time order");
+        std::string rest;
+        std::getline(fields >> std::ws, rest);
+        // A comment starts at a "#" that follows a blank, or that begins the arguments of
+        // any verb but key and type, whose argument may be "#" itself.
+        const bool literal = verb == "key" || verb == "type";
+        for (std::size_t i = literal ? 1 : 0; i < rest.size(); ++i)
+            if (rest[i] == '#' && (i == 0 || rest[i - 1] == ' ' || rest[i - 1] == '\t')) {
+                rest.erase(i);
+                break;
+            }
+        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+        if (verb == "key") {
+            event.kind = ScriptEvent::Kind::key;
+            if (!key_named(rest, event.key)) throw ScriptError(line, "unknown key: " + rest);
+            events.push_back(event);
+        } else if (verb == "type") {
+            if (rest.empty()) throw ScriptError(line, "type needs a text");
+            for (const char c : rest) {
+                if (!std::isprint(static_cast<unsigned char>(c))) throw ScriptError(line, "type takes printable characters");
+                event.kind = ScriptEvent::Kind::key;
+                event.key = {0, c};
+                events.push_back(event);
+            }
+        } else if (verb == "shot" || verb == "state") {
+            if (rest.empty()) throw ScriptError(line, verb + " needs a file name");
+            event.kind = verb == "shot" ? ScriptEvent::Kind::shot : ScriptEvent::Kind::state;
+            event.file = rest;
+            events.push_back(event);
+        } else if (verb == "end") {
+            if (!rest.empty()) throw ScriptError(line, "end takes nothing");
+            event.kind = ScriptEvent::Kind::end;
+            events.push_back(event);
+        } else {
+            throw ScriptError(line, "unknown verb: " + verb);
+        }
+    }
+    return events;
+}
+
+}  // namespace zym

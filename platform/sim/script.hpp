@@ -1,0 +1,38 @@
+#pragma once
+// Scripts for the virtual machine: one timed event a line, "TIME VERB ARGS", TIME in
+// virtual milliseconds since the program started; "#" starts a comment.
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "services/platform.hpp"
+
+namespace zym {
+
+struct ScriptEvent {
+    enum class Kind { key, shot, state, end };
+    Nanos time = 0;
+    Kind kind = Kind::key;
+    KeyPress key{};     // for key
+    std::string file;   // for shot and state
+    int line = 0;
+};
+
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& message)
+        : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+// The key-down of a key name: F1..F10, Up, Down, Left, Right, Enter, Backspace, Escape,
+// Space, or one printable character. False for an unknown name.
+bool key_named(const std::string& name, KeyPress& key);
+
+std::vector<ScriptEvent> parse_script(std::istream& in);
+
+}  // namespace zym

@@ -1,0 +1,69 @@
+#pragma once
+// What the services need from the machine they run on. Two back ends implement it:
+// an SDL2 window with real sound, and a virtual machine for tests and scripted runs.
+#include <cstdint>
+
+namespace zym {
+
+using Nanos = std::int64_t;
+
+// A key-down as the keyboard reports it: the PC key-down code that key traps answer
+// to (0 when the key has none), and the byte it puts into the keyboard buffer when no
+// trap consumes it (0 when it puts none).
+struct KeyPress {
+    std::uint8_t code = 0;
+    char ch = 0;
+};
+
+// Receives key-downs from the keyboard input routine.
+class KeySink {
+public:
+    virtual ~KeySink() = default;
+    virtual void key_down(KeyPress key) = 0;
+};
+
+// Receives the music ticker's periodic callback.
+class TickSink {
+public:
+    virtual ~TickSink() = default;
+    virtual void tick() = 0;
+};
+
+class Raster;
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Where key-downs and ticks go, and the picture to show; null pointers disconnect.
+    // The services connect themselves while they live.
+    virtual void connect(KeySink* keys, TickSink* ticks, const Raster* picture) {
+        keys_ = keys;
+        ticks_ = ticks;
+        picture_ = picture;
+    }
+
+    // Time on the platform's clock.
+    virtual Nanos now() = 0;
+    // Sleep until `deadline`, returning earlier as soon as a key-down has been delivered.
+    virtual void sleep_until(Nanos deadline) = 0;
+    // Hold the game until some key-down has been delivered.
+    virtual void wait_for_key() = 0;
+    // Block until the ticker has run at least one more tick (or a key-down arrived).
+    virtual void wait_for_tick() = 0;
+    // Show the picture as it stands now.
+    virtual void present() = 0;
+
+    // Tick source: start it (the first tick comes one period later) and stop it.
+    virtual void start_ticker() = 0;
+    virtual void stop_ticker() = 0;
+    // Tone generator: sound a square wave of `hz`, or nothing when `hz` is 0.
+    virtual void set_tone(unsigned hz) = 0;
+
+protected:
+    KeySink* keys_ = nullptr;
+    TickSink* ticks_ = nullptr;
+    const Raster* picture_ = nullptr;
+};
+
+}  // namespace zym

@@ -1,0 +1,86 @@
+#pragma once
+// The 640 x 480, 16-colour screen: pixels, pen, drawing colour, text cells, and the
+// primitives that draw on it. Everything written shows at once; nothing is buffered.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zym {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+inline constexpr int kTextRows = 30;
+inline constexpr int kTextColumns = 80;
+
+struct Rgb {
+    std::uint8_t r, g, b;
+};
+// The fixed 16-colour palette, in 8-bit levels.
+extern const std::array<Rgb, 16> kPalette;
+
+struct Point {
+    std::int16_t x = 0, y = 0;
+};
+
+// Text of a number: a blank (or "-") and the digits, as used for the panel figures
+// and for coordinates inside draw strings.
+std::string number_text(double v);
+
+class Raster {
+public:
+    // Largest number of runs waiting in a flood fill before it stops with "Out of memory".
+    static constexpr std::size_t kFloodWorkLimit = 16384;
+
+    explicit Raster(std::size_t flood_work_limit = kFloodWorkLimit);
+
+    void open_screen();
+    bool is_open() const { return open_; }
+
+    void draw_line(int x1, int y1, int x2, int y2, int colour);
+    void draw_box(int x1, int y1, int x2, int y2, int colour);
+    void fill_box(int x1, int y1, int x2, int y2, int colour);
+    void flood_fill(int x, int y, int paint, int border);
+    void draw_circle(int cx, int cy, int radius, int colour);
+
+    void set_text_cursor(int row, int column);
+    void write_text(std::string_view text);
+    void write_number(double v);
+
+    Point pen() const { return pen_; }
+    void set_pen(int x, int y);
+    int drawing_colour() const { return colour_; }
+    void set_drawing_colour(int colour) { colour_ = limit_colour(colour); }
+    int cursor_row() const { return row_; }
+    int cursor_column() const { return column_; }
+
+    std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Bumped by every write; lets a back end skip presenting an unchanged picture.
+    std::uint64_t generation() const { return generation_; }
+
+    // Colours above 15 are taken as 15.
+    static int limit_colour(int colour);
+
+private:
+    static std::size_t index(int x, int y) { return static_cast<std::size_t>(y) * kScreenWidth + x; }
+    static bool inside(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
+    void require_open() const;
+    void plot(int x, int y, std::uint8_t colour) {
+        if (inside(x, y)) pixels_[index(x, y)] = colour;
+    }
+    void line_pixels(int x1, int y1, int x2, int y2, std::uint8_t colour);
+    void put_char(unsigned char c);
+
+    std::vector<std::uint8_t> pixels_;
+    std::size_t flood_work_limit_;
+    bool open_ = false;
+    Point pen_{};
+    int colour_ = 15;
+    int row_ = 1, column_ = 1;
+    std::uint64_t generation_ = 0;
+};
+
+}  // namespace zym

@@ -1,0 +1,116 @@
+#include "services/traps.hpp"
+
+#include <algorithm>
+
+namespace zym {
+
+int KeyTraps::trap_for_code(std::uint8_t code) {
+    if (code >= 0x3B && code <= 0x44) return code - 0x3B + 1;
+    switch (code) {
+        case 0x48: return 11;
+        case 0x4B: return 12;
+        case 0x4D: return 13;
+        case 0x50: return 14;
+        default: return 0;
+    }
+}
+
+void KeyTraps::reset() {
+    for (int n = 1; n <= kTrapCount; ++n) {
+        traps_[n] = Trap{};
+        watched_[n].store(false);
+        arrived_[n].store(false);
+    }
+    queue_head_ = queue_size_ = 0;
+    attention_.store(false);
+}
+
+void KeyTraps::queue_if_ready(int n, bool signal) {
+    Trap& trap = traps_[n];
+    if (trap.pending && trap.state == State::enabled && trap.handler && !trap.queued) {
+        trap.queued = true;
+        queue_[(queue_head_ + queue_size_) % kTrapCount] = n;
+        ++queue_size_;
+        if (signal) attention_.store(true, std::memory_order_relaxed);
+    }
+}
+
+void KeyTraps::enable_trap(int n) {
+    traps_.at(n).state = State::enabled;
+    watched_[n].store(true, std::memory_order_release);
+    queue_if_ready(n);
+}
+
+void KeyTraps::bind_trap(int n, Handler handler) {
+    traps_.at(n).handler = std::move(handler);
+    queue_if_ready(n);
+}
+
+bool KeyTraps::key_down(std::uint8_t code) {
+    const int n = trap_for_code(code);
+    if (n == 0 || !watched_[n].load(std::memory_order_acquire)) return false;
+    arrived_[n].store(true, std::memory_order_relaxed);
+    attention_.store(true, std::memory_order_release);
+    return true;
+}
+
+void KeyTraps::collect(bool signal) {
+    for (int n = 1; n <= kTrapCount; ++n) {
+        if (!arrived_[n].exchange(false, std::memory_order_acq_rel)) continue;
+        Trap& trap = traps_[n];
+        if (trap.state != State::disabled) trap.pending = true;
+        queue_if_ready(n, signal);
+    }
+}
+
+void KeyTraps::dispatch() {
+    // Cleared before collecting, so a key that arrives meanwhile sets it again.
+    attention_.store(false, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    collect(false);
+    if (queue_size_ == 0) return;
+    const int n = queue_[queue_head_];
+    queue_head_ = (queue_head_ + 1) % kTrapCount;
+    --queue_size_;
+    if (queue_size_ > 0) attention_.store(true, std::memory_order_relaxed);
+    Trap& trap = traps_[n];
+    trap.queued = false;
+    trap.pending = false;
+    trap.state = State::suspended;
+    // A handler that leaves by a jump never comes back here: its trap stays suspended
+    // until the next enable_trap.
+    Handler handler = trap.handler;
+    handler();
+    if (trap.state == State::suspended) trap.state = State::enabled;
+    queue_if_ready(n);
+}
+
+void KeyTraps::busy_wait(long count) {
+    if (count <= 0) return;
+    platform_.present();
+    // Check point i stands at anchor + i counts; the wait ends at anchor + count counts.
+    Nanos anchor = platform_.now();
+    long done = 0;
+    while (done < count) {
+        const Nanos before = platform_.now();
+        check_point();
+        anchor += platform_.now() - before;  // time spent in handlers is not counted
+        ++done;
+        if (done < count && !attention_.load(std::memory_order_relaxed)) {
+            // Sleep through the counts; a key that arrives wakes us, and its handler runs
+            // at the first check point at or after its arrival.
+            platform_.sleep_until(anchor + count * kCountDuration);
+            const Nanos elapsed = platform_.now() - anchor;
+            const long reached = static_cast<long>((elapsed + kCountDuration - 1) / kCountDuration);
+            done = std::clamp(reached, done, count);
+        }
+    }
+    const Nanos end = anchor + count * kCountDuration;
+    while (platform_.now() < end) platform_.sleep_until(end);
+}
+
+void KeyTraps::hold() {
+    if (!attention_.load(std::memory_order_relaxed)) platform_.wait_for_key();
+}
+
+}  // namespace zym

@@ -1,0 +1,171 @@
+// The real window: a known raster presented through the SDL back end shows its palette
+// colours at the expected places of the window, scaled by a whole factor. The test runs
+// its own Xvfb, so it needs no desktop.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "services/raster.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+// X11 defines macros such as None and Bool: its headers come after everything else.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace zym {
+namespace {
+
+class XvfbEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        for (int display = 70 + getpid() % 100; display < 300; ++display) {
+            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+            const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
+            struct stat info;
+            if (stat(socket.c_str(), &info) == 0 || stat(lock.c_str(), &info) == 0) continue;
+            const std::string name = ":" + std::to_string(display);
+            server_ = fork();
+            if (server_ == 0) {
+                // The server goes with the test, however the test ends, and keeps quiet.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                const int quiet = open("/dev/null", O_WRONLY);
+                dup2(quiet, STDOUT_FILENO);
+                dup2(quiet, STDERR_FILENO);
+                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+                       static_cast<char*>(nullptr));
+                _exit(127);
+            }
+            for (int i = 0; i < 100 && stat(socket.c_str(), &info) != 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ASSERT_EQ(stat(socket.c_str(), &info), 0) << "Xvfb did not start (is the xvfb package installed?)";
+            setenv("DISPLAY", name.c_str(), 1);
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            return;
+        }
+        FAIL() << "no free X display number";
+    }
+    void TearDown() override {
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t server_ = -1;
+};
+
+const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
+
+struct Screenshot {
+    XImage* image = nullptr;
+    int width = 0, height = 0;
+    Rgb at(int x, int y) const {
+        const unsigned long p = XGetPixel(image, x, y);
+        return {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+    }
+};
+
+// The window's part of the screen, read from the root window.
+Screenshot grab(Display* display, SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    EXPECT_TRUE(SDL_GetWindowWMInfo(window, &info));
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, info.info.x11.window, &attributes);
+    int x = 0, y = 0;
+    ::Window child;
+    XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+    Screenshot shot;
+    shot.width = attributes.width;
+    shot.height = attributes.height;
+    shot.image = XGetImage(display, DefaultRootWindow(display), x, y, shot.width, shot.height, AllPlanes, ZPixmap);
+    return shot;
+}
+
+// Lets the window settle, then shows the picture.
+void settle(SdlPlatform& platform) {
+    platform.sleep_until(platform.now() + 400'000'000);
+    platform.present();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+}
+
+void expect_colour(const Screenshot& shot, int x, int y, const Rgb& expected, const std::string& where) {
+    const Rgb got = shot.at(x, y);
+    EXPECT_EQ(got.r, expected.r) << where;
+    EXPECT_EQ(got.g, expected.g) << where;
+    EXPECT_EQ(got.b, expected.b) << where;
+}
+
+// The bands of the test picture, seen at `scale` from (`left`, `top`) of the window.
+void expect_bands(const Screenshot& shot, int scale, int left, int top) {
+    for (int c = 0; c < 16; ++c) {
+        expect_colour(shot, left + scale * (c * 40 + 20), top + scale * 100, kPalette[c],
+                      "top band " + std::to_string(c) + " at scale " + std::to_string(scale));
+        expect_colour(shot, left + scale * (c * 40 + 1), top + scale * 479, kPalette[15 - c],
+                      "bottom band " + std::to_string(c) + " at scale " + std::to_string(scale));
+    }
+}
+
+TEST(SdlWindow, ShowsThePaletteColoursWhereTheRasterHasThem) {
+    (void)kXvfb;
+    Raster raster;
+    raster.open_screen();
+    for (int c = 0; c < 16; ++c) raster.fill_box(c * 40, 0, c * 40 + 39, 239, c);
+    for (int c = 0; c < 16; ++c) raster.fill_box(c * 40, 240, c * 40 + 39, 479, 15 - c);
+    SdlPlatform platform(SdlPlatform::Options{"The Zymborks (test)", false});
+    platform.connect(nullptr, nullptr, &raster);
+    settle(platform);
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    // The window opens at the largest whole scale that fits the 1600 x 1200 screen.
+    Screenshot shot = grab(display, platform.window());
+    ASSERT_NE(shot.image, nullptr);
+    ASSERT_EQ(shot.width, 1280);
+    ASSERT_EQ(shot.height, 960);
+    expect_bands(shot, 2, 0, 0);
+    XDestroyImage(shot.image);
+
+    // Resized, the picture keeps a whole scale and its aspect, centred, black around it.
+    const struct {
+        int width, height, scale;
+    } sizes[] = {{1300, 1000, 2}, {700, 500, 1}, {900, 1100, 1}};
+    for (const auto& size : sizes) {
+        SDL_SetWindowPosition(platform.window(), 0, 0);
+        SDL_SetWindowSize(platform.window(), size.width, size.height);
+        settle(platform);
+        shot = grab(display, platform.window());
+        ASSERT_EQ(shot.width, size.width);
+        ASSERT_EQ(shot.height, size.height);
+        const int left = (size.width - 640 * size.scale) / 2, top = (size.height - 480 * size.scale) / 2;
+        expect_bands(shot, size.scale, left, top);
+        expect_colour(shot, left - 1, top + 10, kPalette[0], "left border");
+        expect_colour(shot, left + 10, top - 1, kPalette[0], "top border");
+        XDestroyImage(shot.image);
+    }
+    XCloseDisplay(display);
+}
+
+TEST(SdlKeys, ArrowBlockAndKeypadArrowsAreTheTrappedArrows) {
+    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_UP).code, 0x48);
+    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_KP_8).code, 0x48);
+    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_LEFT).code, 0x4B);
+    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_KP_4).code, 0x4B);
+    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_RIGHT).code, 0x4D);
+    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_F1).code, 0x3B);
+    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_F10).code, 0x44);
+    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_RETURN).ch, 13);
+    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_A).code, 0);  // letters come as text
+}
+
+}  // namespace
+}  // namespace zym

@@ -1,0 +1,172 @@
+#include "platform/sim/sim_platform.hpp"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <sstream>
+
+#include "platform/sim/media.hpp"
+#include "services/errors.hpp"
+#include "services/services.hpp"
+
+namespace zym {
+namespace {
+
+constexpr double kTickSamples = 48000.0 * 2048 / 1193180;  // 82.39 samples a tick
+
+struct NoteRun {
+    std::vector<std::int16_t> sound;
+    std::vector<std::uint8_t> png;
+};
+
+// Plays one game note into an idle player and lets it sound out, drawing a little too.
+NoteRun play_note(int octave, const std::string& note) {
+    SimPlatform platform({}, false, true);
+    Services services(platform);
+    services.open_screen();
+    services.draw_box(10, 10, 100, 60, 12);
+    services.play_music("O" + number_text(octave));
+    services.play_music(note);
+    services.busy_wait(10000);
+    return {platform.sound(), encode_png(services.raster)};
+}
+
+struct Tone {
+    std::size_t first = 0, last = 0;  // first and last sounding sample
+    double period = 0;                // samples per cycle, from rising edges
+};
+
+Tone measure(const std::vector<std::int16_t>& sound) {
+    Tone tone;
+    std::vector<std::size_t> rises;
+    bool found = false;
+    for (std::size_t i = 0; i < sound.size(); ++i) {
+        if (sound[i] == 0) continue;
+        if (!found) tone.first = i, found = true;
+        tone.last = i;
+        if (i > 0 && sound[i] > 0 && sound[i - 1] < 0) rises.push_back(i);
+    }
+    if (rises.size() >= 2) tone.period = double(rises.back() - rises.front()) / double(rises.size() - 1);
+    return tone;
+}
+
+TEST(SimSound, MarchNoteHasItsPeriodAndThirtyOneTicks) {
+    const Tone tone = measure(play_note(0, "L32 G").sound);
+    EXPECT_NEAR(tone.period, 48000.0 / 98.0, 1.0);
+    EXPECT_NEAR(double(tone.last + 1 - tone.first), 31 * kTickSamples, 1.0);
+    EXPECT_NEAR(double(tone.first), 1 * kTickSamples, 1.0);  // the first tick starts it
+}
+
+TEST(SimSound, TitleNoteHasItsPeriodAndTwentyOneTicks) {
+    const Tone tone = measure(play_note(4, "L48 G").sound);
+    EXPECT_NEAR(tone.period, 48000.0 / 1569.97, 0.05);  // the timer's divided pitch
+    EXPECT_NEAR(double(tone.last + 1 - tone.first), 21 * kTickSamples, 1.0);
+}
+
+TEST(SimMedia, SameInputsGiveTheSameBytes) {
+    const NoteRun a = play_note(0, "L32 E"), b = play_note(0, "L32 E");
+    EXPECT_EQ(a.sound, b.sound);
+    EXPECT_EQ(a.png, b.png);
+    EXPECT_EQ(encode_wav(a.sound, 48000), encode_wav(b.sound, 48000));
+    EXPECT_EQ(a.sound.size(), std::size_t(10000 * 16 * 48 / 1000));  // 160 ms at 48 kHz
+}
+
+TEST(SimMedia, PngHoldsThePaletteColoursOfTheRaster) {
+    Raster raster;
+    raster.open_screen();
+    for (int c = 0; c < 16; ++c) raster.fill_box(c * 40, 0, c * 40 + 39, 479, c);
+    const std::vector<std::uint8_t> png = encode_png(raster);
+    ASSERT_GT(png.size(), 33u);
+    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+    EXPECT_EQ(png[16 + 3], 0x80);  // width 640
+    EXPECT_EQ(png[20 + 3], 0xE0);  // height 480
+    EXPECT_EQ(png[24], 8);         // 8 bits
+    EXPECT_EQ(png[25], 2);         // RGB
+    const std::uint32_t idat_size = (png[33] << 24) | (png[34] << 16) | (png[35] << 8) | png[36];
+    ASSERT_EQ(std::string(png.begin() + 37, png.begin() + 41), "IDAT");
+    std::vector<std::uint8_t> rows(480 * (1 + 640 * 3));
+    uLongf size = rows.size();
+    ASSERT_EQ(uncompress(rows.data(), &size, png.data() + 41, idat_size), Z_OK);
+    ASSERT_EQ(size, rows.size());
+    for (int c = 0; c < 16; ++c) {
+        const std::uint8_t* pixel = rows.data() + 100 * (1 + 640 * 3) + 1 + (c * 40 + 20) * 3;
+        EXPECT_EQ(pixel[0], kPalette[c].r);
+        EXPECT_EQ(pixel[1], kPalette[c].g);
+        EXPECT_EQ(pixel[2], kPalette[c].b);
+    }
+}
+
+TEST(SimMedia, WavHeaderDescribesSixteenBitMonoAt48k) {
+    const std::vector<std::uint8_t> wav = encode_wav({1, -1, 300}, 48000);
+    ASSERT_EQ(wav.size(), 44u + 6u);
+    EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(wav[22], 1);                     // mono
+    EXPECT_EQ(wav[24] | (wav[25] << 8), 48000 & 0xFFFF);
+    EXPECT_EQ(wav[34], 16);                    // bits per sample
+    EXPECT_EQ(wav[40], 6);                     // data bytes
+    EXPECT_EQ(wav[46], 0xFF);                  // -1, little-endian
+}
+
+TEST(SimScript, ParsesTimesVerbsAndComments) {
+    std::istringstream script(
+        "# a comment line\n"
+        "\n"
+        "0 key F2   # start\n"
+        "250.5 key Left\n"
+        "300 type ab c\n"
+        "400 key #\n"
+        "500 shot title.png\n"
+        "600 state vars.txt\n"
+        "700 end\n");
+    const std::vector<ScriptEvent> events = parse_script(script);
+    ASSERT_EQ(events.size(), 10u);
+    EXPECT_EQ(events[0].key.code, 0x3C);
+    EXPECT_EQ(events[1].time, 250'500'000);
+    EXPECT_EQ(events[1].key.code, 0x4B);
+    EXPECT_EQ(events[2].key.ch, 'a');
+    EXPECT_EQ(events[4].key.ch, ' ');
+    EXPECT_EQ(events[5].key.ch, 'c');
+    EXPECT_EQ(events[6].key.ch, '#');
+    EXPECT_EQ(events[7].kind, ScriptEvent::Kind::shot);
+    EXPECT_EQ(events[7].file, "title.png");
+    EXPECT_EQ(events[8].kind, ScriptEvent::Kind::state);
+    EXPECT_EQ(events[9].kind, ScriptEvent::Kind::end);
+}
+
+TEST(SimScript, ErrorsNameTheirLine) {
+    const std::pair<const char*, int> cases[] = {
+        {"10 key F11\n", 1}, {"10 key\n", 1},        {"x key F1\n", 1}, {"10 jump\n", 1},
+        {"10 end\n5 end\n", 2}, {"1\n", 1},          {"10 shot\n", 1},  {"1 key F1\n2 end now\n", 2},
+    };
+    for (const auto& [text, line] : cases) {
+        std::istringstream script(text);
+        try {
+            parse_script(script);
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(e.line(), line) << text;
+        }
+    }
+}
+
+TEST(SimRun, EndsAtEndAndAfterTheLastEvent) {
+    std::istringstream script("0 key F1\n20 shot a.png\n");
+    std::vector<std::string> shots;
+    SimPlatform platform(parse_script(script), true);
+    platform.on_event([&](const ScriptEvent& e) { shots.push_back(e.file); });
+    Services services(platform);
+    services.open_screen();
+    EXPECT_THROW(services.busy_wait(100000), ProgramExit);
+    EXPECT_EQ(shots, std::vector<std::string>{"a.png"});
+    EXPECT_EQ(platform.now(), 20'000'000);
+
+    std::istringstream ended("5 end\n9 key F1\n");
+    SimPlatform stopped(parse_script(ended), true);
+    Services more(stopped);
+    EXPECT_THROW(more.busy_wait(100000), ProgramExit);
+    EXPECT_EQ(stopped.now(), 5'000'000);
+}
+
+}  // namespace
+}  // namespace zym

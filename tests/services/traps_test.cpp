@@ -1,0 +1,171 @@
+#include "services/traps.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sim/sim_platform.hpp"
+#include "services/errors.hpp"
+#include "services/services.hpp"
+
+namespace zym {
+namespace {
+
+constexpr std::uint8_t kF1 = 0x3B, kUp = 0x48, kLeft = 0x4B, kRight = 0x4D;
+
+struct Jump {};
+
+class TrapsTest : public ::testing::Test {
+protected:
+    TrapsTest() { services.raster.open_screen(); }
+    void press(std::uint8_t code) { services.keyboard.key_down({code, 0}); }
+    // Binds a trap to a handler that records its name in `log`, then runs `body`.
+    void trap(int n, const std::string& name, std::function<void()> body = [] {}) {
+        services.enable_trap(n);
+        services.bind_trap(n, [this, name, body] {
+            log += name + "(";
+            body();
+            log += ")";
+        });
+    }
+    SimPlatform platform;
+    Services services{platform};
+    KeyTraps& traps = services.traps;
+    std::string log;
+};
+
+TEST_F(TrapsTest, EmptyCheckPointRunsNothing) {
+    trap(11, "fire");
+    traps.check_point();
+    EXPECT_EQ(log, "");
+}
+
+TEST_F(TrapsTest, KeysAreCollectedInTrapOrderAndTheSecondRunsNestedInTheFirst) {
+    trap(12, "left");
+    trap(11, "fire", [this] { traps.check_point(); });
+    press(kLeft);
+    press(kUp);
+    traps.check_point();
+    EXPECT_EQ(log, "fire(left())");
+}
+
+TEST_F(TrapsTest, PressesDuringTheHandlerMergeIntoOneFurtherRun) {
+    int runs = 0;
+    trap(12, "left", [&] {
+        if (++runs == 1) {
+            press(kLeft);
+            press(kLeft);
+            traps.check_point();  // its own trap is suspended: nothing starts here
+        }
+    });
+    press(kLeft);
+    traps.check_point();
+    EXPECT_EQ(log, "left()");
+    EXPECT_TRUE(traps.queued(12));  // the remembered press waits for the next check point
+    traps.check_point();
+    traps.check_point();
+    EXPECT_EQ(log, "left()left()");
+}
+
+TEST_F(TrapsTest, PressRecordedWithoutAHandlerRunsWhenOneIsBound) {
+    services.enable_trap(10);
+    press(0x44);
+    traps.check_point();
+    EXPECT_TRUE(traps.pending(10));
+    services.bind_trap(10, [this] { log += "quit"; });
+    EXPECT_TRUE(traps.queued(10));
+    traps.check_point();
+    EXPECT_EQ(log, "quit");
+}
+
+TEST_F(TrapsTest, UnwatchedKeysGoToTheKeyboardBuffer) {
+    services.keyboard.key_down({kUp, 0});  // trap 11 still disabled
+    services.keyboard.key_down({0, 'q'});
+    traps.check_point();
+    EXPECT_EQ(traps.state(11), KeyTraps::State::disabled);
+    EXPECT_FALSE(traps.pending(11));
+    EXPECT_EQ(services.keyboard.read(), 'q');
+    EXPECT_EQ(services.keyboard.read(), std::nullopt);
+    for (int i = 0; i < 20; ++i) services.keyboard.key_down({0, 'x'});  // the buffer keeps 15
+    int kept = 0;
+    while (services.keyboard.read()) ++kept;
+    EXPECT_EQ(kept, 15);
+}
+
+TEST_F(TrapsTest, HandlerThatJumpsLeavesItsTrapSuspendedUntilEnabled) {
+    trap(2, "start", [] { throw Jump{}; });
+    press(0x3C);
+    EXPECT_THROW(traps.check_point(), Jump);
+    EXPECT_EQ(traps.state(2), KeyTraps::State::suspended);
+    press(0x3C);  // a second press is recorded, not dispatched
+    traps.check_point();
+    EXPECT_EQ(log, "start(");
+    EXPECT_TRUE(traps.pending(2));
+    services.enable_trap(2);
+    EXPECT_THROW(traps.check_point(), Jump);
+    EXPECT_EQ(log, "start(start(");
+}
+
+TEST_F(TrapsTest, PressDuringOwnHandlerRunsAgainRightAfterIt) {
+    // F1 pressed while the pause handler waits: it pauses again once that one returns.
+    int pauses = 0;
+    trap(1, "pause", [&] {
+        if (++pauses == 1) press(kF1);
+        traps.check_point();
+    });
+    press(kF1);
+    traps.check_point();
+    traps.check_point();
+    EXPECT_EQ(log, "pause()pause()");
+}
+
+TEST_F(TrapsTest, BusyWaitTakesItsCountsOnTheVirtualClock) {
+    services.busy_wait(0);
+    EXPECT_EQ(platform.now(), 0);
+    services.busy_wait(1);
+    EXPECT_EQ(platform.now(), kCountDuration);
+    services.busy_wait(15000);
+    EXPECT_EQ(platform.now(), 15001 * kCountDuration);
+}
+
+TEST_F(TrapsTest, KeyRunsAtTheFirstCountAtOrAfterItsArrival) {
+    Nanos ran_at = -1;
+    services.enable_trap(13);
+    services.bind_trap(13, [&] { ran_at = platform.now(); });
+    platform.press(100 * kCountDuration + 5, {kRight, 0});
+    services.busy_wait(1000);
+    EXPECT_EQ(ran_at, 100 * kCountDuration + 5);
+    EXPECT_EQ(platform.now(), 1000 * kCountDuration);
+}
+
+TEST_F(TrapsTest, TimeInsideAHandlerDoesNotCountAgainstTheWait) {
+    // A handler that waits (an explosion, a pause) holds the interrupted wait where it stood.
+    services.enable_trap(11);
+    services.bind_trap(11, [&] { services.busy_wait(500); });
+    platform.press(200 * kCountDuration, {kUp, 0});
+    services.busy_wait(1000);
+    EXPECT_EQ(platform.now(), 1500 * kCountDuration);
+}
+
+TEST_F(TrapsTest, HoldWaitsForTheNextKey) {
+    trap(2, "resume");
+    platform.press(7'000'000, {0x3C, 0});
+    traps.hold();
+    EXPECT_EQ(platform.now(), 7'000'000);
+    traps.check_point();
+    EXPECT_EQ(log, "resume()");
+    EXPECT_THROW(traps.hold(), ProgramExit);  // nothing left to wait for: the run ends
+}
+
+TEST_F(TrapsTest, ServiceOperationsStartWithACheckPoint) {
+    trap(12, "left");
+    press(kLeft);
+    services.draw_line(0, 0, 1, 1, 4);
+    EXPECT_EQ(log, "left()");
+    press(kLeft);
+    services.play_music("O4");
+    EXPECT_EQ(log, "left()left()");
+}
+
+}  // namespace
+}  // namespace zym
