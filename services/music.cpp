@@ -111,13 +111,19 @@ int MusicPlayer::read_dots(CommandReader& in) {
     return dots;
 }
 
-void MusicPlayer::note(int octave, int semitone, int length, int dots) {
+long MusicPlayer::units_of(int length, int dots) const {
+    // One unit is nominally 1/400 s; each dot adds half of the previous addition.
     long units = 96000 / (settings_.tempo * length);
     for (long add = units; dots > 0; --dots) {
         add /= 2;
         units += add;
     }
     require(units <= 65535);
+    return units;
+}
+
+void MusicPlayer::note(int octave, int semitone, int length, int dots) {
+    const long units = units_of(length, dots);
     long tone = units, silence = 0;
     switch (settings_.articulation) {
         case Articulation::legato: break;
@@ -129,13 +135,7 @@ void MusicPlayer::note(int octave, int semitone, int length, int dots) {
 }
 
 void MusicPlayer::rest(int length, int dots) {
-    long units = 96000 / (settings_.tempo * length);
-    for (long add = units; dots > 0; --dots) {
-        add /= 2;
-        units += add;
-    }
-    require(units <= 65535);
-    append({true, ticks_of(units), 0});
+    append({true, ticks_of(units_of(length, dots)), 0});
 }
 
 void MusicPlayer::parse(std::string_view text, int depth) {

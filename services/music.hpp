@@ -60,6 +60,7 @@ private:
     void parse(std::string_view text, int depth);
     void note(int octave, int semitone, int length, int dots);
     void rest(int length, int dots);
+    long units_of(int length, int dots) const;
     void append(Element element);
     bool try_append(Element element);
     void wait_for_ticker();
