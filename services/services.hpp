@@ -24,6 +24,7 @@ public:
 
     void check_point() { traps.check_point(); }
     void busy_wait(long count) { traps.busy_wait(count); }
+    void busy_wait(long count, int& counter) { traps.busy_wait(count, &counter); }
     void enable_trap(int n) { traps.enable_trap(n); }
     void bind_trap(int n, KeyTraps::Handler handler) { traps.bind_trap(n, std::move(handler)); }
 

@@ -85,24 +85,32 @@ void KeyTraps::dispatch() {
     queue_if_ready(n);
 }
 
-void KeyTraps::busy_wait(long count) {
+void KeyTraps::busy_wait(long count, int* counter) {
+    // A counted loop, "for counter = 1 to count": its counter may be a game variable that
+    // a handler changes, and the wait then goes on from the counter's new value.
+    int local = 0;
+    int& i = counter ? *counter : local;
+    i = 1;
     if (count <= 0) return;
     platform_.present();
-    // Check point i stands at anchor + i counts; the wait ends at anchor + count counts.
+    // The check point for counter value v stands at anchor + (v - 1) counts.
     Nanos anchor = platform_.now();
-    long done = 0;
-    while (done < count) {
+    while (i <= count) {
+        const int value = i;
         const Nanos before = platform_.now();
         check_point();
-        anchor += platform_.now() - before;  // time spent in handlers is not counted
-        ++done;
-        if (done < count && !attention_.load(std::memory_order_relaxed)) {
+        if (i != value)
+            anchor = platform_.now() - (static_cast<Nanos>(i) - 1) * kCountDuration;
+        else
+            anchor += platform_.now() - before;  // time spent in handlers is not counted
+        ++i;
+        if (i <= count && !attention_.load(std::memory_order_relaxed)) {
             // Sleep through the counts; a key that arrives wakes us, and its handler runs
             // at the first check point at or after its arrival.
             platform_.sleep_until(anchor + count * kCountDuration);
             const Nanos elapsed = platform_.now() - anchor;
-            const long reached = static_cast<long>((elapsed + kCountDuration - 1) / kCountDuration);
-            done = std::clamp(reached, done, count);
+            const long due = static_cast<long>((elapsed + kCountDuration - 1) / kCountDuration) + 1;
+            i = static_cast<int>(std::clamp<long>(due, i, count + 1));
         }
     }
     const Nanos end = anchor + count * kCountDuration;

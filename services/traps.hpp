@@ -32,8 +32,9 @@ public:
         if (attention_.load(std::memory_order_relaxed)) [[unlikely]]
             dispatch();
     }
-    // `count` iterations, each a check point and one count of time.
-    void busy_wait(long count);
+    // `count` iterations, each a check point and one count of time, counting in
+    // `counter` when one is given.
+    void busy_wait(long count, int* counter = nullptr);
     // Records arrived keys as pending and queues them, starting no handler.
     void collect_keys() { collect(true); }
     // Holds the game until a key arrives, unless one is already waiting to be handled.

@@ -147,6 +147,18 @@ TEST_F(TrapsTest, TimeInsideAHandlerDoesNotCountAgainstTheWait) {
     EXPECT_EQ(platform.now(), 1500 * kCountDuration);
 }
 
+TEST_F(TrapsTest, WaitCountingInAVariableGoesOnFromWhereAHandlerPutsIt) {
+    // A handler that sets the counter (as the bonus line does with its loop counter)
+    // moves the wait along: from 564 on, whatever count it had reached.
+    int counter = 0;
+    services.enable_trap(1);
+    services.bind_trap(1, [&] { counter = 564; });
+    platform.press(1000 * kCountDuration, {kF1, 0});
+    services.busy_wait(2500, counter);
+    EXPECT_EQ(counter, 2501);
+    EXPECT_EQ(platform.now(), (1000 + 2500 - 563) * kCountDuration);  // counts 564..2500 remain
+}
+
 TEST_F(TrapsTest, HoldWaitsForTheNextKey) {
     trap(2, "resume");
     platform.press(7'000'000, {0x3C, 0});
