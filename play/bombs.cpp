@@ -1,0 +1,86 @@
+// Alien bombs: one at a time, launched from a random live alien, worn into the bunker
+// cells or landing on the ground, where one that meets the cannon destroys it.
+#include "play/game.hpp"
+
+namespace zym {
+
+bool Game::bomb_launch() {
+    if (bomb_active == 1) return true;
+    bomb_row = static_cast<int>(random.next() * 5.0f) + 1;
+    bomb_column = static_cast<int>(random.next() * 11.0f) + 1;
+    if (bomb_row > 5) bomb_row = 5;
+    if (bomb_column > 11) bomb_column = 11;
+    if (alien_alive[bomb_row][bomb_column] == 0) return false;
+    bomb_active = 1;
+    bomb_x = march_x - 14 + 16 * bomb_column;
+    bomb_y = pass_y + 12 + 13 * bomb_row;
+    bomb_x_text = number_text(bomb_x);
+    bomb_y_text = number_text(bomb_y);
+    bomb_draw = "BM" + bomb_x_text + "," + bomb_y_text + " C14 X";
+    bomb_erase = "BM" + bomb_x_text + "," + bomb_y_text + " C0 X";
+    return true;
+}
+
+void Game::bomb_low_check() {
+    svc.check_point();
+    if (bomb_past_bunkers == 0) {
+        int cell = 0;
+        for (int i = 1; i <= 20 && cell == 0; ++i)
+            if (bunker_cell_x[i] - 1 < bomb_x && bomb_x < bunker_cell_x[i] + 10) cell = i;
+        if (cell == 0) {
+            bomb_past_bunkers = 1;
+        } else if (bunker_cell_intact[cell] == 1) {
+            // The cell absorbs the bomb and loses a 6-pixel slice.
+            bunker_cell_top[cell] += 6;
+            if (bunker_cell_top[cell] > 423) bunker_cell_intact[cell] = 0;
+            svc.fill_box(bunker_cell_x[cell], bunker_cell_top[cell], bunker_cell_x[cell] + 10,
+                         bunker_cell_top[cell] + 6, 0);
+            bomb_active = 0;
+            bomb_y = 0;
+            bomb_x = 0;
+            draw_shape(bomb_erase, bomb_shape);
+            return;
+        }
+    }
+    if (bomb_y <= 440) return;
+    bomb_active = 0;
+    bomb_y = 0;
+    bomb_past_bunkers = 0;
+    draw_shape(bomb_erase, bomb_shape);
+    if (!(cannon_x - 8 < bomb_x && bomb_x < cannon_x + 8) || invincible == 1) {
+        bomb_x = 0;
+        return;
+    }
+    cannon_loss();
+}
+
+void Game::cannon_loss() {
+    input_locked = 1;
+    redraw_x = march_x;
+    static constexpr const char* kRed[6] = {"", " C4 X", " C4 X", " C4 X", " C4 X", " C4 X"};
+    for (scratch_n = 1; scratch_n <= 11; ++scratch_n) {
+        svc.check_point();
+        if (mystery_active == 1) {
+            mystery_draw = "BM" + number_text(mystery_x) + ",117 C4 X";
+            draw_shape(mystery_draw, mystery_shape);
+        }
+        build_row_texts(redraw_x, kRed, row_draw);
+        cannon_draw = "BM" + cannon_x_text + ",440 C4 X";
+        draw_shape(cannon_draw, cannon_shape);
+        for (int r = 1; r <= 5; ++r)
+            if (alien_alive[r][scratch_n] == 1) draw_shape(row_draw[r], row_shape(r));
+        redraw_x += 16;
+    }
+    --lives;
+    if (lives == 0) jump(Phase::game_over);
+    static constexpr const char* kIcon[4] = {"", "BM480,336 C0 X", "BM540,336 C0 X", "BM600,336 C0 X"};
+    if (lives >= 1 && lives <= 3) draw_shape(kIcon[lives], cannon_shape);
+    svc.busy_wait(150000, scratch_n);
+    draw_cannon(",440 C0 X");
+    cannon_x = 40;
+    draw_cannon(",440 C10 X");
+    input_locked = 0;
+    jump(Phase::march_loop);
+}
+
+}  // namespace zym

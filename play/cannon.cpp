@@ -1,0 +1,30 @@
+// The cannon: moved 6 pixels a key-down by the Left and Right handlers, within 25..350.
+#include "play/game.hpp"
+
+namespace zym {
+
+void Game::draw_cannon(const char* suffix) {
+    cannon_x_text = number_text(cannon_x);
+    cannon_draw = "BM" + cannon_x_text + suffix;
+    draw_shape(cannon_draw, cannon_shape);
+}
+
+void Game::cannon_left_handler() {
+    svc.check_point();
+    if (input_locked == 1) return;
+    draw_cannon(",440 C0 X");
+    cannon_x -= 6;
+    if (cannon_x < 25) cannon_x = 25;
+    draw_cannon(",440 C10 X");
+}
+
+void Game::cannon_right_handler() {
+    svc.check_point();
+    if (input_locked == 1) return;
+    draw_cannon(",440 C0 X");
+    cannon_x += 6;
+    if (cannon_x > 350) cannon_x = 350;
+    draw_cannon(",440 C10 X");
+}
+
+}  // namespace zym

@@ -1,0 +1,59 @@
+// The wave set-up: per-wave variables, key traps, then the march.
+#include "play/game.hpp"
+
+namespace zym {
+
+Game::Game(Services& services) : svc(services) {}
+
+void Game::start_wave() {
+    svc.check_point();
+    shot_active = shot_x = shot_y = 0;
+    bomb_active = bomb_x = bomb_y = 0;
+    march_notes = {"", "G", "F", "E", "D"};
+    march_note_index = 1;
+    bomb_past_bunkers = 0;
+    input_locked = 0;
+    paused = 0;
+    code_prompt_open = 0;
+    resume_requested = 0;
+    march_note = "L32 " + march_notes[march_note_index];
+    alien_countdown = 58;
+    print_shift = 0;
+    left_limit = 20;
+    right_limit = 190;
+    left_column = 1;
+    right_column = 11;
+    alien_top_shape = alien_top_frame1;
+    alien_mid_shape = alien_mid_frame1;
+    alien_low_shape = alien_low_frame1;
+    march_delay = 15000;
+    mystery_active = 0;
+    mystery_x = 20;
+    mystery_timer = 0;
+    hit_left_x = 0;
+    march_x = 20;
+    march_step = 2;
+    step_increment = 2;
+    for (const int trap : {1, 2, 4, 10, 11, 12, 13}) svc.enable_trap(trap);
+    landing_y = 377;
+    lowest_row = 5;
+    for (int r = 1; r <= 5; ++r) row_dead_count[r] = 11;
+    static constexpr std::array<int, 21> kCellX{0,   36,  46,  56,  66,  76,  120, 130, 140, 150, 160,
+                                                204, 214, 224, 234, 244, 291, 301, 311, 321, 331};
+    for (loop_i = 1; loop_i <= 20; ++loop_i) {
+        svc.check_point();
+        bunker_cell_intact[loop_i] = 1;
+        bunker_cell_top[loop_i] = 394;
+    }
+    bunker_cell_x = kCellX;
+    for (loop_i = 1; loop_i <= 11; ++loop_i)
+        for (loop_j = 1; loop_j <= 5; ++loop_j) {
+            svc.check_point();
+            alien_alive[loop_j][loop_i] = 1;
+        }
+    svc.bind_trap(1, [this] { pause_handler(); });
+    svc.bind_trap(4, [this] { code_prompt_handler(); });
+    jump(Phase::march_loop);
+}
+
+}  // namespace zym
