@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := cmake g++ make libsdl2-dev libx11-dev zlib1g-dev console-data xvfb xdotool \
             libgtest-dev libgmock-dev libbenchmark-dev
 
-.PHONY: all deps build test bench clean
+.PHONY: all deps build run test bench clean
 
 all: build
 
@@ -28,6 +28,12 @@ deps:
 build: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+# The game keeps its best score in ZYMBORHI.DAT in the folder it runs in; a first run
+# starts from 0.
+run: build
+	@[ -e ZYMBORHI.DAT ] || printf '0\r\n' > ZYMBORHI.DAT
+	$(BUILD_DIR)/zymborks
 
 test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300

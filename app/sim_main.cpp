@@ -47,8 +47,14 @@ void write_state(const zym::Game& g, const std::string& path) {
     };
     for (const auto& [name, value] : values) out << name << ' ' << value << '\n';
     int alive = 0;
-    for (int r = 1; r <= 5; ++r)
-        for (int c = 1; c <= 11; ++c) alive += g.alien_alive[r][c];
+    for (int r = 1; r <= 5; ++r) {
+        out << "alien_alive_row" << r << ' ';
+        for (int c = 1; c <= 11; ++c) {
+            out << g.alien_alive[r][c];
+            alive += g.alien_alive[r][c];
+        }
+        out << '\n';
+    }
     out << "aliens_alive " << alive << '\n';
     out << "bunker_cell_top";
     for (int i = 1; i <= 20; ++i) out << ' ' << g.bunker_cell_top[i];

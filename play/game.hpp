@@ -145,7 +145,7 @@ public:
 
     Services& svc;
 
-private:
+    // The steps the routines above are made of.
     [[noreturn]] void enter(Phase phase);
     void run_march_step();
     void draw_pass();

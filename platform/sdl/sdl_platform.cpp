@@ -188,6 +188,10 @@ bool SdlPlatform::pump(int timeout_ms) {
 }
 
 void SdlPlatform::present() {
+    if (now() - last_present_ >= refresh_interval_) show();
+}
+
+void SdlPlatform::show() {
     last_present_ = now();
     if (!picture_) return;
     const bool changed = picture_->generation() != shown_generation_;
@@ -239,7 +243,7 @@ void SdlPlatform::sleep_until(Nanos deadline) {
         if (t >= deadline) return;
         const Nanos next_present = last_present_ + refresh_interval_;
         if (t >= next_present) {
-            present();
+            show();
             continue;
         }
         const Nanos wake = std::min(deadline, next_present);
@@ -254,9 +258,9 @@ void SdlPlatform::sleep_until(Nanos deadline) {
 }
 
 void SdlPlatform::wait_for_key() {
-    present();
+    show();
     while (!pump(-1))
-        if (window_changed_) present();
+        if (window_changed_) show();
 }
 
 void SdlPlatform::wait_for_tick() {
