@@ -73,6 +73,21 @@ protected:
         return s;
     }
     void press(Nanos time, std::uint8_t code, char ch = 0) { platform.press(time, {code, ch}); }
+    // Runs `look` at the first check point at or after `time`, through the Down trap,
+    // which the game never uses: a way to see the picture in the middle of a wait.
+    void look_at(Nanos time, std::function<void()> look) {
+        svc.enable_trap(14);
+        svc.bind_trap(14, std::move(look));
+        press(time, 0x50);
+    }
+    // The shot in flight at (x, y), its prefixes built as the fire handler builds them.
+    void shot_at(int x, int y) {
+        game.shot_active = 1;
+        game.shot_x = x;
+        game.shot_y = y;
+        game.shot_draw = "BM" + number_text(x) + "," + number_text(y) + " C12 X";
+        game.shot_erase = "BM" + number_text(x) + "," + number_text(y) + " C0 X";
+    }
 
     SimPlatform platform;
     Services svc{platform};
