@@ -143,6 +143,7 @@ TEST_F(CodePromptTest, BackspaceEditsAndTheEntryEndsAtTheRowsEnd) {
 }
 
 TEST_F(CodePromptTest, KeysPressedDuringTheEntryAreOnlyRecorded) {
+    svc.bind_trap(12, [this] { game.cannon_left_handler(); });
     press(11 * kMs, 0, 'a');
     press(12 * kMs, kLeft);
     press(13 * kMs, 0, 'b');
