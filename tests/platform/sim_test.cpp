@@ -1,11 +1,11 @@
 #include "platform/sim/sim_platform.hpp"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <sstream>
 
 #include "platform/sim/media.hpp"
+#include "png_reader.hpp"
 #include "services/errors.hpp"
 #include "services/services.hpp"
 
@@ -82,14 +82,10 @@ TEST(SimMedia, PngHoldsThePaletteColoursOfTheRaster) {
     EXPECT_EQ(png[20 + 3], 0xE0);  // height 480
     EXPECT_EQ(png[24], 8);         // 8 bits
     EXPECT_EQ(png[25], 2);         // RGB
-    const std::uint32_t idat_size = (png[33] << 24) | (png[34] << 16) | (png[35] << 8) | png[36];
-    ASSERT_EQ(std::string(png.begin() + 37, png.begin() + 41), "IDAT");
-    std::vector<std::uint8_t> rows(480 * (1 + 640 * 3));
-    uLongf size = rows.size();
-    ASSERT_EQ(uncompress(rows.data(), &size, png.data() + 41, idat_size), Z_OK);
-    ASSERT_EQ(size, rows.size());
+    const testing::Image image = testing::decode_png(png);
+    ASSERT_FALSE(image.rgb.empty());
     for (int c = 0; c < 16; ++c) {
-        const std::uint8_t* pixel = rows.data() + 100 * (1 + 640 * 3) + 1 + (c * 40 + 20) * 3;
+        const auto pixel = image.at(c * 40 + 20, 100);
         EXPECT_EQ(pixel[0], kPalette[c].r);
         EXPECT_EQ(pixel[1], kPalette[c].g);
         EXPECT_EQ(pixel[2], kPalette[c].b);

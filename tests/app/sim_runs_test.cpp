@@ -1,0 +1,106 @@
+// zymborks-sim as a program: scripted games from start to game over and to a second
+// wave, the same bytes from the same script, and its exit statuses.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "png_reader.hpp"
+#include "temp_dir.hpp"
+
+namespace zym::testing {
+namespace {
+
+// Runs zymborks-sim in the current folder; returns its exit status.
+int sim(const std::string& arguments, std::string* errors = nullptr) {
+    const int status = std::system((std::string(ZYM_SIM) + " " + arguments + " 2> errors.txt").c_str());
+    if (errors) *errors = TempDir::read("errors.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string script(const std::string& name) { return std::string(ZYM_SCRIPTS) + "/" + name; }
+
+std::map<std::string, std::string> state(const std::string& file) {
+    std::map<std::string, std::string> values;
+    std::ifstream in(file);
+    std::string name, value;
+    while (in >> name && std::getline(in >> std::ws, value)) values[name] = value;
+    return values;
+}
+
+std::vector<std::uint8_t> bytes(const std::string& file) {
+    const std::string text = TempDir::read(file);
+    return {text.begin(), text.end()};
+}
+
+class SimRunTest : public ::testing::Test {
+protected:
+    SimRunTest() { TempDir::write("ZYMBORHI.DAT", "0\r\n"); }
+    TempDir dir;
+};
+
+TEST_F(SimRunTest, AGameFromTheTitleToTheGameOverAndBack) {
+    ASSERT_EQ(sim(script("game_over.sim")), 0);
+    auto play = state("play.txt");
+    EXPECT_EQ(play["input_locked"], "0");
+    EXPECT_EQ(play["aliens_alive"], "55");
+    auto over = state("game_over.txt");
+    EXPECT_EQ(over["formation_y"], "390");  // landed
+    EXPECT_EQ(over["input_locked"], "1");
+    auto title = state("title_again.txt");
+    EXPECT_EQ(title["lives"], "4");
+    EXPECT_EQ(title["input_locked"], "1");
+    EXPECT_EQ(state("next_game.txt")["input_locked"], "0");  // F2 during the point table
+    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "0\r\n");
+
+    const Image lettered = decode_png(bytes("game_over.png"));
+    ASSERT_FALSE(lettered.rgb.empty());
+    EXPECT_EQ(lettered.at(142, 265), (std::array<std::uint8_t, 3>{255, 255, 255}));  // the G
+    const Image first = decode_png(bytes("title.png"));
+    ASSERT_FALSE(first.rgb.empty());
+    EXPECT_EQ(first.at(5, 300), (std::array<std::uint8_t, 3>{0, 0, 170}));  // the blue frame
+}
+
+TEST_F(SimRunTest, ThePlayerClearsTheFirstWaveAndTheNextStartsLower) {
+    ASSERT_EQ(sim(script("clear_wave.sim")), 0);
+    auto next = state("wave2.txt");
+    EXPECT_EQ(next["wave"], "2");
+    EXPECT_EQ(next["formation_y"], "169");
+    EXPECT_EQ(next["aliens_alive"], "55");
+    EXPECT_EQ(next["lives"], "4");
+    EXPECT_GE(std::stoi(next["score"]), 990);   // all 55 aliens and more
+    EXPECT_EQ(next["high_score"], "0");         // played with the code: not raised
+    EXPECT_EQ(next["cheat_used"], "1");
+}
+
+TEST_F(SimRunTest, SameScriptSameBytes) {
+    TempDir::write("short.sim", "9500 key F2\n10000 key Right\n10100 key Up\n15000 shot a.png\n15000 end\n");
+    ASSERT_EQ(sim("short.sim --wav a.wav"), 0);
+    std::rename("a.png", "first.png");
+    std::rename("a.wav", "first.wav");
+    ASSERT_EQ(sim("short.sim --wav a.wav"), 0);
+    EXPECT_EQ(bytes("a.png"), bytes("first.png"));
+    EXPECT_EQ(bytes("a.wav"), bytes("first.wav"));
+    EXPECT_EQ(bytes("a.wav").size(), 44u + 15 * 48000 * 2);
+}
+
+TEST_F(SimRunTest, ExitStatuses) {
+    std::string errors;
+    TempDir::write("bad.sim", "0 key F2\n5 key Jump\n");
+    EXPECT_EQ(sim("bad.sim", &errors), 2);
+    EXPECT_NE(errors.find("line 2"), std::string::npos) << errors;
+    EXPECT_EQ(sim("missing.sim", &errors), 2);
+    EXPECT_EQ(sim("", &errors), 2);
+    TempDir::write("quit.sim", "9500 key F2\n10000 key F10\n11000 key F1\n20000 state never.txt\n");
+    EXPECT_EQ(sim("quit.sim"), 0);
+    EXPECT_FALSE(std::ifstream("never.txt"));
+    std::remove("ZYMBORHI.DAT");
+    TempDir::write("any.sim", "100 key Space\n");
+    EXPECT_EQ(sim("any.sim", &errors), 1);
+    EXPECT_NE(errors.find("File not found"), std::string::npos) << errors;
+}
+
+}  // namespace
+}  // namespace zym::testing
