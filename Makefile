@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := cmake g++ make libsdl2-dev libx11-dev zlib1g-dev console-data xvfb xdotool \
             libgtest-dev libgmock-dev libbenchmark-dev
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench screenshots clean
 
 all: build
 
@@ -40,6 +40,14 @@ test: build
 
 bench: build
 	$(BUILD_DIR)/bench/zymborks_bench
+
+# The README's pictures, made by the headless runner from the test scripts.
+screenshots: build
+	@work=$$(mktemp -d) && printf '0\r\n' > $$work/ZYMBORHI.DAT && \
+	(cd $$work && $(CURDIR)/$(BUILD_DIR)/zymborks-sim $(CURDIR)/tests/scripts/game_over.sim && \
+	 $(CURDIR)/$(BUILD_DIR)/zymborks-sim $(CURDIR)/tests/scripts/clear_wave.sim) && \
+	mkdir -p docs && cp $$work/title.png $$work/play.png $$work/game_over.png $$work/wave2.png docs/ && \
+	rm -rf $$work && echo "docs/: title.png play.png game_over.png wave2.png"
 
 clean:
 	rm -rf $(BUILD_DIR)
