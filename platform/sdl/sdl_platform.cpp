@@ -188,10 +188,6 @@ bool SdlPlatform::pump(int timeout_ms) {
 }
 
 void SdlPlatform::present() {
-    if (now() - last_present_ >= refresh_interval_) show();
-}
-
-void SdlPlatform::show() {
     last_present_ = now();
     if (!picture_) return;
     const bool changed = picture_->generation() != shown_generation_;
@@ -243,7 +239,7 @@ void SdlPlatform::sleep_until(Nanos deadline) {
         if (t >= deadline) return;
         const Nanos next_present = last_present_ + refresh_interval_;
         if (t >= next_present) {
-            show();
+            present();
             continue;
         }
         const Nanos wake = std::min(deadline, next_present);
@@ -258,9 +254,9 @@ void SdlPlatform::sleep_until(Nanos deadline) {
 }
 
 void SdlPlatform::wait_for_key() {
-    show();
+    present();
     while (!pump(-1))
-        if (window_changed_) show();
+        if (window_changed_) present();
 }
 
 void SdlPlatform::wait_for_tick() {

@@ -35,8 +35,7 @@ public:
     void sleep_until(Nanos deadline) override;
     void wait_for_key() override;
     void wait_for_tick() override;
-    // Presents unless the last picture went out less than a display refresh ago: more
-    // would never be seen.
+    // Shows the picture when it has changed since it was last shown.
     void present() override;
     void start_ticker() override { synth_.start_ticker(); }
     void stop_ticker() override { synth_.stop_ticker(); }
@@ -55,7 +54,6 @@ private:
     bool pump(int timeout_ms);
     void handle(const SDL_Event& event, bool& delivered);
     void deliver(KeyPress key, bool& delivered);
-    void show();
     void toggle_full_screen();
     void rendered_ticks(int ticks);
     void timer_loop();
