@@ -41,4 +41,4 @@ BENCHMARK(BM_TickerSecond);
 }  // namespace
 }  // namespace zym
 
-BENCHMARK_MAIN();
+
