@@ -14,10 +14,7 @@ bool Game::bomb_launch() {
     bomb_active = 1;
     bomb_x = march_x - 14 + 16 * bomb_column;
     bomb_y = pass_y + 12 + 13 * bomb_row;
-    bomb_x_text = number_text(bomb_x);
-    bomb_y_text = number_text(bomb_y);
-    bomb_draw = "BM" + bomb_x_text + "," + bomb_y_text + " C14 X";
-    bomb_erase = "BM" + bomb_x_text + "," + bomb_y_text + " C0 X";
+    build_bomb_texts();
     return true;
 }
 

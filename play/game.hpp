@@ -156,6 +156,9 @@ public:
     bool shot_in_band(int r) const;
     int column_sum(int column) const;
     void draw_shot_and_bomb(bool erase);
+    void column_steps(bool drawing);
+    void build_shot_texts();
+    void build_bomb_texts();
     void advance_shot_and_bomb();
     void cannon_loss();
     void award_bonus_life();

@@ -35,23 +35,57 @@ void Game::draw_shot_and_bomb(bool erase) {
     if (bomb_active == 1) draw_shape(erase ? bomb_erase : bomb_draw, bomb_shape);
 }
 
+void Game::build_shot_texts() {
+    shot_x_text = number_text(shot_x);
+    shot_y_text = number_text(shot_y);
+    shot_draw = "BM" + shot_x_text + "," + shot_y_text + " C12 X";
+    shot_erase = "BM" + shot_x_text + "," + shot_y_text + " C0 X";
+}
+
+void Game::build_bomb_texts() {
+    bomb_x_text = number_text(bomb_x);
+    bomb_y_text = number_text(bomb_y);
+    bomb_draw = "BM" + bomb_x_text + "," + bomb_y_text + " C14 X";
+    bomb_erase = "BM" + bomb_x_text + "," + bomb_y_text + " C0 X";
+}
+
 void Game::advance_shot_and_bomb() {
     if (shot_active == 1) {
         --shot_y;
-        shot_x_text = number_text(shot_x);
-        shot_y_text = number_text(shot_y);
-        shot_draw = "BM" + shot_x_text + "," + shot_y_text + " C12 X";
-        shot_erase = "BM" + shot_x_text + "," + shot_y_text + " C0 X";
+        build_shot_texts();
     }
     if (bomb_active == 1) {
         ++bomb_y;
-        bomb_x_text = number_text(bomb_x);
-        bomb_y_text = number_text(bomb_y);
-        bomb_draw = "BM" + bomb_x_text + "," + bomb_y_text + " C14 X";
-        bomb_erase = "BM" + bomb_x_text + "," + bomb_y_text + " C0 X";
+        build_bomb_texts();
     }
     if (shot_y < 120) shot_top_check();
     if (bomb_y > 394) bomb_low_check();
+}
+
+// The eleven column steps of a pass: each draws (or erases) the column's live aliens,
+// with the shot and the bomb drawn before them and erased after, then moved a pixel.
+void Game::column_steps(bool drawing) {
+    for (loop_i = 1; loop_i <= 11; ++loop_i) {
+        svc.check_point();
+        build_row_texts(column_x, drawing ? kRowDrawSuffix : kRowEraseSuffix, drawing ? row_draw : row_erase);
+        mystery_x_text = number_text(mystery_x);
+        if (drawing)
+            mystery_draw = "BM" + mystery_x_text + ",117 C12 X";
+        else
+            mystery_erase = "BM" + mystery_x_text + ",117 C0 X";
+        draw_shot_and_bomb(false);
+        for (int r = 1; r <= 5; ++r) {
+            svc.check_point();
+            if (alien_alive[r][loop_i] != 1) continue;
+            draw_shape(drawing ? row_draw[r] : row_erase[r], row_shape(r));
+            if (drawing) --row_dead_count[r];
+            if (shot_active == 1 && shot_in_band(r)) row_hit_check(r);
+        }
+        if (drawing && mystery_active == 1) draw_shape(mystery_draw, mystery_shape);
+        draw_shot_and_bomb(true);
+        advance_shot_and_bomb();
+        column_x += 16;
+    }
 }
 
 void Game::draw_pass() {
@@ -60,24 +94,7 @@ void Game::draw_pass() {
     draw_shot_and_bomb(false);
     svc.play_music("O" + number_text(0));
     svc.play_music("X" + svc.variables.reference(march_note));
-    for (loop_i = 1; loop_i <= 11; ++loop_i) {
-        svc.check_point();
-        build_row_texts(column_x, kRowDrawSuffix, row_draw);
-        mystery_x_text = number_text(mystery_x);
-        mystery_draw = "BM" + mystery_x_text + ",117 C12 X";
-        draw_shot_and_bomb(false);
-        for (int r = 1; r <= 5; ++r) {
-            svc.check_point();
-            if (alien_alive[r][loop_i] != 1) continue;
-            draw_shape(row_draw[r], row_shape(r));
-            --row_dead_count[r];
-            if (shot_active == 1 && shot_in_band(r)) row_hit_check(r);
-        }
-        if (mystery_active == 1) draw_shape(mystery_draw, mystery_shape);
-        draw_shot_and_bomb(true);
-        advance_shot_and_bomb();
-        column_x += 16;
-    }
+    column_steps(true);
     if (row_dead_count[lowest_row] == 11) {
         landing_y += 13;
         --lowest_row;
@@ -96,22 +113,7 @@ void Game::draw_pass() {
 void Game::erase_pass() {
     column_x = march_x;
     pass_y = formation_y;
-    for (loop_i = 1; loop_i <= 11; ++loop_i) {
-        svc.check_point();
-        build_row_texts(column_x, kRowEraseSuffix, row_erase);
-        mystery_x_text = number_text(mystery_x);
-        mystery_erase = "BM" + mystery_x_text + ",117 C0 X";
-        draw_shot_and_bomb(false);
-        for (int r = 1; r <= 5; ++r) {
-            svc.check_point();
-            if (alien_alive[r][loop_i] != 1) continue;
-            draw_shape(row_erase[r], row_shape(r));
-            if (shot_active == 1 && shot_in_band(r)) row_hit_check(r);
-        }
-        draw_shot_and_bomb(true);
-        advance_shot_and_bomb();
-        column_x += 16;
-    }
+    column_steps(false);
 }
 
 // Sum of a formation column; columns beyond the grid (only reached once the formation

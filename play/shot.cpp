@@ -10,10 +10,7 @@ void Game::fire_handler() {
     shot_active = 1;
     shot_x = cannon_x;
     shot_y = 434;
-    shot_x_text = number_text(shot_x);
-    shot_y_text = number_text(shot_y);
-    shot_draw = "BM" + shot_x_text + "," + shot_y_text + " C12 X";
-    shot_erase = "BM" + shot_x_text + "," + shot_y_text + " C0 X";
+    build_shot_texts();
 }
 
 void Game::row_hit_check(int row) {

@@ -80,13 +80,18 @@ protected:
         svc.bind_trap(14, std::move(look));
         press(time, 0x50);
     }
-    // The shot in flight at (x, y), its prefixes built as the fire handler builds them.
+    // The shot or the bomb in flight at (x, y), with its prefixes.
     void shot_at(int x, int y) {
         game.shot_active = 1;
         game.shot_x = x;
         game.shot_y = y;
-        game.shot_draw = "BM" + number_text(x) + "," + number_text(y) + " C12 X";
-        game.shot_erase = "BM" + number_text(x) + "," + number_text(y) + " C0 X";
+        game.build_shot_texts();
+    }
+    void bomb_at(int x, int y) {
+        game.bomb_active = 1;
+        game.bomb_x = x;
+        game.bomb_y = y;
+        game.build_bomb_texts();
     }
 
     SimPlatform platform;

@@ -7,14 +7,6 @@ namespace {
 class BombTest : public GameTest {
 protected:
     void SetUp() override { wave_ready(); }
-    // A falling bomb at (x, y), its prefixes built as the march builds them.
-    void bomb_at(int x, int y) {
-        game.bomb_active = 1;
-        game.bomb_x = x;
-        game.bomb_y = y;
-        game.bomb_draw = "BM" + number_text(x) + "," + number_text(y) + " C14 X";
-        game.bomb_erase = "BM" + number_text(x) + "," + number_text(y) + " C0 X";
-    }
 };
 
 TEST_F(BombTest, CellBoundaries) {
