@@ -3,6 +3,7 @@
 #include "flow/program.hpp"
 
 #include <iostream>
+#include <stdexcept>
 
 #include "flow/high_score.hpp"
 #include "play/game.hpp"
