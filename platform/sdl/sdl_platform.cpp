@@ -187,7 +187,7 @@ bool SdlPlatform::pump(int timeout_ms) {
     return delivered;
 }
 
-void SdlPlatform::present() {
+void SdlPlatform::show() {
     last_present_ = now();
     if (!picture_) return;
     const bool changed = picture_->generation() != shown_generation_;
@@ -233,16 +233,27 @@ void SdlPlatform::present() {
     window_changed_ = false;
 }
 
+bool SdlPlatform::picture_changed() const {
+    return picture_ && (picture_->generation() != shown_generation_ || window_changed_);
+}
+
+void SdlPlatform::present() {
+    // At most one picture a display refresh: more would never be seen. A wait too short
+    // to reach the next refresh shows its picture at once (see sleep_until).
+    if (now() - last_present_ >= refresh_interval_) show();
+}
+
 void SdlPlatform::sleep_until(Nanos deadline) {
     for (;;) {
         const Nanos t = now();
         if (t >= deadline) return;
         const Nanos next_present = last_present_ + refresh_interval_;
-        if (t >= next_present) {
-            present();
+        if (picture_changed() && (t >= next_present || deadline < next_present)) {
+            show();
             continue;
         }
-        const Nanos wake = std::min(deadline, next_present);
+        // Nothing new to show: no reason to wake before the deadline or a key.
+        const Nanos wake = picture_changed() ? std::min(deadline, next_present) : deadline;
         if (wake - t >= 2 * kMillisecond) {
             if (pump(static_cast<int>((wake - t) / kMillisecond))) return;
         } else {
@@ -254,9 +265,9 @@ void SdlPlatform::sleep_until(Nanos deadline) {
 }
 
 void SdlPlatform::wait_for_key() {
-    present();
+    show();
     while (!pump(-1))
-        if (window_changed_) present();
+        if (window_changed_) show();
 }
 
 void SdlPlatform::wait_for_tick() {

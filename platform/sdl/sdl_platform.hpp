@@ -35,7 +35,6 @@ public:
     void sleep_until(Nanos deadline) override;
     void wait_for_key() override;
     void wait_for_tick() override;
-    // Shows the picture when it has changed since it was last shown.
     void present() override;
     void start_ticker() override { synth_.start_ticker(); }
     void stop_ticker() override { synth_.stop_ticker(); }
@@ -54,6 +53,9 @@ private:
     bool pump(int timeout_ms);
     void handle(const SDL_Event& event, bool& delivered);
     void deliver(KeyPress key, bool& delivered);
+    // Shows the picture when it has changed since it was last shown.
+    void show();
+    bool picture_changed() const;
     void toggle_full_screen();
     void rendered_ticks(int ticks);
     void timer_loop();
