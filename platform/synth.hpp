@@ -31,7 +31,6 @@ public:
     int render(std::int16_t* out, int count);
     // Samples until the next tick, if the ticker runs; 0 when it is stopped.
     std::int64_t samples_to_next_tick() const;
-    bool ticker_running() const { return running_ || start_pending_.load(std::memory_order_acquire); }
 
 private:
     TickSink*& ticks_;

@@ -41,7 +41,6 @@ public:
     void set_tone(unsigned hz) override { synth_.set_tone(hz); }
 
     SDL_Window* window() const { return window_; }
-    bool has_sound_device() const { return audio_ != 0; }
 
     // The PC key-down code and buffer byte of an SDL key, by its place on the keyboard:
     // both the arrow block and the keypad arrows act as the trapped arrows.

@@ -36,7 +36,6 @@ public:
     void set_tone(unsigned hz) override { synth_.set_tone(hz); }
 
     const std::vector<std::int16_t>& sound() const { return sound_; }
-    std::int64_t samples_rendered() const { return rendered_; }
 
 private:
     // Moves the clock to `time`, running the events due on the way; stops early, with
