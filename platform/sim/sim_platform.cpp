@@ -10,7 +10,7 @@ namespace {
 
 constexpr Nanos kSecond = 1'000'000'000;
 
-// Samples whose start lies at or before `time`... counted as floor(time x rate).
+// The number of samples rendered once the clock reaches `time`: floor(time x rate).
 std::int64_t samples_at(Nanos time) {
     return (time / kSecond) * Synth::kSampleRate + (time % kSecond) * Synth::kSampleRate / kSecond;
 }
