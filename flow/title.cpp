@@ -76,8 +76,7 @@ void Game::title_screen() {
     for (std::size_t i = 0; i < letters; ++i) {
         svc.check_point();
         draw_glyph(svc, kPrompt[i].strokes, 0, 0, kPrompt[i].colour);
-        svc.play_music("O" + number_text(4));
-        svc.play_music("X" + svc.variables.reference(march_note));
+        play_march_note(4);
         if (i + 1 < letters) svc.busy_wait(1500, title_wait_i);
     }
 
@@ -98,11 +97,9 @@ void Game::title_screen() {
 
 void Game::start_key_handler() {
     svc.check_point();
-    svc.play_music("O" + number_text(4));
-    svc.play_music("X" + svc.variables.reference(march_note));
+    play_march_note(4);
     svc.busy_wait(1500, loop_i);
-    svc.play_music("O" + number_text(4));
-    svc.play_music("X" + svc.variables.reference(march_note));
+    play_march_note(4);
     svc.fill_box(375, 110, 630, 127, 0);
     struct Flash {
         const char* outline;

@@ -71,7 +71,7 @@ void Game::cannon_loss() {
     --lives;
     if (lives == 0) jump(Phase::game_over);
     static constexpr const char* kIcon[4] = {"", "BM480,336 C0 X", "BM540,336 C0 X", "BM600,336 C0 X"};
-    if (lives >= 1 && lives <= 3) draw_shape(kIcon[lives], cannon_shape);
+    draw_shape(kIcon[lives], cannon_shape);  // lives is 1..3 here
     svc.busy_wait(150000, scratch_n);
     draw_cannon(",440 C0 X");
     cannon_x = 40;

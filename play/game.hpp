@@ -138,6 +138,16 @@ public:
     // Code prompt (flow/code_prompt.cpp)
     void code_prompt_handler();
 
+    // Plays one note the way the game always does: the octave statement, then "X" and a
+    // reference to march_note.
+    void play_march_note(int octave) {
+        svc.play_music("O" + number_text(octave));
+        svc.play_music("X" + svc.variables.reference(march_note));
+    }
+    // Shows the three reserve-cannon icons of the panel.
+    void show_reserve_icons() {
+        for (const char* icon : {"BM480,336 C10 X", "BM540,336 C10 X", "BM600,336 C10 X"}) draw_shape(icon, cannon_shape);
+    }
     // Draws a shape: the prefix, which ends in " X", followed by a reference to the shape.
     void draw_shape(const std::string& prefix, const std::string& shape) {
         svc.run_draw_string(prefix + svc.variables.reference(shape));

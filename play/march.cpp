@@ -92,8 +92,7 @@ void Game::draw_pass() {
     column_x = march_x;
     pass_y = formation_y;
     draw_shot_and_bomb(false);
-    svc.play_music("O" + number_text(0));
-    svc.play_music("X" + svc.variables.reference(march_note));
+    play_march_note(0);
     column_steps(true);
     if (row_dead_count[lowest_row] == 11) {
         landing_y += 13;

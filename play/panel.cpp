@@ -39,8 +39,7 @@ void Game::award_bonus_life() {
     ++bonus_lives_given;  // used up even when no life can be added
     if (lives != 4) {
         ++lives;
-        for (const char* icon : {"BM480,336 C10 X", "BM540,336 C10 X", "BM600,336 C10 X"})
-            draw_shape(icon, cannon_shape);
+        show_reserve_icons();
         if (lives <= 3) draw_shape("BM600,336 C0 X", cannon_shape);
         if (lives == 2) draw_shape("BM540,336 C0 X", cannon_shape);
     }

@@ -178,7 +178,7 @@ void Game::draw_scene() {
     panel_refresh();
 
     svc.fill_box(375, 327, 630, 354, 0);
-    for (const char* icon : {"BM480,336 C10 X", "BM540,336 C10 X", "BM600,336 C10 X"}) draw_shape(icon, cannon_shape);
+    show_reserve_icons();
 
     draw_word(svc, {{&kLargeS, 412}, {&kLargeC, 427}, {&kLargeO, 442}, {&kLargeR, 457}, {&kLargeE, 472}}, 390, 14);
     draw_word(svc, {{&kSmallH, 516}, {&kSmallI, 526}}, 390, 12);

@@ -44,15 +44,17 @@ bool MusicPlayer::try_append(Element element) {
     return true;
 }
 
+void MusicPlayer::start_ticker_if_idle() {
+    std::lock_guard lock(mutex_);
+    if (!ticker_running_) {
+        ticker_running_ = true;
+        platform_.start_ticker();
+    }
+}
+
 void MusicPlayer::append(Element element) {
     while (!try_append(element)) {
-        {
-            std::lock_guard lock(mutex_);
-            if (!ticker_running_) {
-                ticker_running_ = true;
-                platform_.start_ticker();
-            }
-        }
+        start_ticker_if_idle();  // a full queue drains only while the ticker runs
         platform_.wait_for_tick();
         traps_.collect_keys();
     }
@@ -92,13 +94,7 @@ void MusicPlayer::wait_for_ticker() {
 void MusicPlayer::play_music(std::string_view text) {
     appended_tone_ = false;
     parse(text, 0);
-    if (appended_tone_) {
-        std::lock_guard lock(mutex_);
-        if (!ticker_running_) {
-            ticker_running_ = true;
-            platform_.start_ticker();
-        }
-    }
+    if (appended_tone_) start_ticker_if_idle();
     if (settings_.foreground) wait_for_ticker();
 }
 

@@ -64,6 +64,7 @@ private:
     void append(Element element);
     bool try_append(Element element);
     void wait_for_ticker();
+    void start_ticker_if_idle();
     int read_dots(CommandReader& in);
 
     Platform& platform_;
