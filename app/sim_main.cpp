@@ -2,7 +2,6 @@
 // of timed key presses, picture and state dumps. Same script and high-score file, same
 // bytes out, on every run.
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -86,14 +85,12 @@ int main(int argc, char** argv) {
 
     std::vector<zym::ScriptEvent> events;
     try {
-        std::ifstream in(script_path);
-        if (!in) {
-            std::cerr << "zymborks-sim: cannot read " << script_path << "\n";
-            return 2;
-        }
-        events = zym::parse_script(in);
+        events = zym::read_script(script_path);
     } catch (const zym::ScriptError& e) {
         std::cerr << "zymborks-sim: " << script_path << ": " << e.what() << "\n";
+        return 2;
+    } catch (const std::runtime_error& e) {
+        std::cerr << "zymborks-sim: " << e.what() << "\n";
         return 2;
     }
 

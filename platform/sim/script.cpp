@@ -1,6 +1,11 @@
 #include "platform/sim/script.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <sstream>
 
 #include "services/keyboard.hpp"
@@ -39,22 +44,25 @@ bool key_named(const std::string& name, KeyPress& key) {
 namespace {
 
 Nanos parse_time(const std::string& text, int line) {
-    // A decimal number of milliseconds, with an optional fraction.
-    Nanos whole = 0, fraction = 0, scale = 1'000'000;
-    std::size_t i = 0;
+    // A decimal number of milliseconds with at most six decimals: whole nanoseconds,
+    // counted in integers so that every such time is kept exactly.
+    constexpr Nanos kMaxMillis = 1'000'000'000'000;  // about 31 years
+    Nanos millis = 0, fraction = 0;
+    std::size_t i = 0, decimals = 0;
     bool digits = false;
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, digits = true) {
-        whole = whole * 10 + (text[i] - '0');
-        if (whole > 1'000'000'000'000LL) throw ScriptError(line, "time too large: " + text);
+        millis = millis * 10 + (text[i] - '0');
+        if (millis > kMaxMillis) throw ScriptError(line, "time too large: " + text);
     }
     if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, digits = true) {
-            scale /= 10;
-            fraction += (text[i] - '0') * scale;
+        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++decimals, digits = true) {
+            if (decimals == 6) throw ScriptError(line, "more than 6 decimals in a time: " + text);
+            fraction = fraction * 10 + (text[i] - '0');
         }
     }
     if (!digits || i != text.size()) throw ScriptError(line, "not a time in milliseconds: " + text);
-    return whole * 1'000'000 + fraction;
+    for (; decimals < 6; ++decimals) fraction *= 10;
+    return millis * 1'000'000 + fraction;
 }
 
 }  // namespace
@@ -94,6 +102,7 @@ std::vector<ScriptEvent> parse_script(std::istream& in) {
                 event.kind = ScriptEvent::Kind::key;
                 event.key = {0, c};
                 events.push_back(event);
+                event.time += kTypeSpacing;
             }
         } else if (verb == "shot" || verb == "state") {
             if (rest.empty()) throw ScriptError(line, verb + " needs a file name");
@@ -109,6 +118,27 @@ std::vector<ScriptEvent> parse_script(std::istream& in) {
         }
     }
     return events;
+}
+
+std::vector<ScriptEvent> read_script(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
+    std::string text;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(fd);
+            throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    std::istringstream in(text);
+    return parse_script(in);
 }
 
 }  // namespace zym

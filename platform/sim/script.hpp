@@ -33,6 +33,13 @@ private:
 // Space, or one printable character. False for an unknown name.
 bool key_named(const std::string& name, KeyPress& key);
 
+// `type TEXT` presses one key per character, this far apart, so that a text longer than
+// the keyboard buffer reaches a reader that empties it as it goes.
+constexpr Nanos kTypeSpacing = 10'000'000;
+
 std::vector<ScriptEvent> parse_script(std::istream& in);
+// The script in the file at `path`; std::runtime_error naming the path and the reason
+// when it cannot be read, ScriptError when its text is wrong.
+std::vector<ScriptEvent> read_script(const std::string& path);
 
 }  // namespace zym

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -92,6 +93,10 @@ TEST_F(SimRunTest, ExitStatuses) {
     EXPECT_EQ(sim("bad.sim", &errors), 2);
     EXPECT_NE(errors.find("line 2"), std::string::npos) << errors;
     EXPECT_EQ(sim("missing.sim", &errors), 2);
+    EXPECT_NE(errors.find("missing.sim"), std::string::npos) << errors;
+    std::filesystem::create_directory("folder.sim");
+    EXPECT_EQ(sim("folder.sim", &errors), 2);
+    EXPECT_NE(errors.find("Is a directory"), std::string::npos) << errors;
     EXPECT_EQ(sim("", &errors), 2);
     TempDir::write("quit.sim", "9500 key F2\n10000 key F10\n11000 key F1\n20000 state never.txt\n");
     EXPECT_EQ(sim("quit.sim"), 0);

@@ -123,6 +123,7 @@ TEST(SimScript, ParsesTimesVerbsAndComments) {
     EXPECT_EQ(events[2].key.ch, 'a');
     EXPECT_EQ(events[4].key.ch, ' ');
     EXPECT_EQ(events[5].key.ch, 'c');
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(events[2 + i].time, 300'000'000 + i * kTypeSpacing);
     EXPECT_EQ(events[6].key.ch, '#');
     EXPECT_EQ(events[7].kind, ScriptEvent::Kind::shot);
     EXPECT_EQ(events[7].file, "title.png");
@@ -130,10 +131,25 @@ TEST(SimScript, ParsesTimesVerbsAndComments) {
     EXPECT_EQ(events[9].kind, ScriptEvent::Kind::end);
 }
 
+TEST(SimScript, TimesAreExactNanoseconds) {
+    const std::pair<const char*, Nanos> cases[] = {
+        {"1234.567891", 1'234'567'891}, {"0.000001", 1},  {".5", 500'000},  {"7.", 7'000'000},
+        {"86400000.000003", 86'400'000'000'003},          {"1000000000000", 1'000'000'000'000'000'000},
+        {"0.1", 100'000},               {"2.25", 2'250'000},
+    };
+    for (const auto& [text, nanos] : cases) {
+        std::istringstream script(std::string(text) + " end\n");
+        EXPECT_EQ(parse_script(script).at(0).time, nanos) << text;
+    }
+}
+
 TEST(SimScript, ErrorsNameTheirLine) {
     const std::pair<const char*, int> cases[] = {
         {"10 key F11\n", 1}, {"10 key\n", 1},        {"x key F1\n", 1}, {"10 jump\n", 1},
         {"10 end\n5 end\n", 2}, {"1\n", 1},          {"10 shot\n", 1},  {"1 key F1\n2 end now\n", 2},
+        {"1 key F1\n1.0000001 end\n", 2},             {"1000000000001 end\n", 1},
+        {"99999999999999999999999 end\n", 1},          {"1.2.3 end\n", 1},  {". end\n", 1},
+        {"10 type abc\n25 key F1\n", 2},  // the typed keys run to 30 ms
     };
     for (const auto& [text, line] : cases) {
         std::istringstream script(text);
