@@ -1,6 +1,7 @@
 #pragma once
 // The high-score file: one whole number in decimal digits and a carriage return and
-// line feed. It is replaced as a whole when saved, never rewritten in place.
+// line feed. It is replaced as a whole when saved, rewritten in place only where no
+// new file can be made beside it.
 #include <string>
 
 namespace zym {
@@ -8,11 +9,14 @@ namespace zym {
 inline constexpr const char* kHighScoreFile = "ZYMBORHI.DAT";
 
 // Reads the first field; throws FatalError ("File not found", "Input past end of file",
-// or a bad-format error when the field is not a whole decimal number).
+// a bad-format error when the field is not a whole decimal number that fits a score, an
+// access error when the path names no regular file).
 int read_high_score(const std::string& path);
 
-// Writes `score` to a temporary file beside `path`, flushes it to disk and renames it
-// over `path`. On failure the old file stays as it was and FatalError tells why.
+// Writes `score` to `path` + ".new" beside the file `path` names (through any symbolic
+// links), flushes it to disk and renames it over that file; in a folder that takes no
+// new file, rewrites the file in place instead. Refuses whatever opening the file for
+// writing would refuse. On failure the old file stays as it was and FatalError tells why.
 void save_high_score(const std::string& path, int score);
 
 }  // namespace zym
