@@ -1,17 +1,25 @@
-# Set-up, build, tests and benchmarks of The Zymborks. Every target installs what is
-# missing first (as root with apt-get, otherwise it prints the command to run).
+# Set-up, build, tests, benchmarks, install and package of The Zymborks. Every target
+# installs the Debian packages it needs first (as root with apt-get, otherwise it prints
+# the command to run), and only those: playing needs no test framework.
 BUILD_DIR ?= build
+PACKAGE_DIR ?= $(BUILD_DIR)/package
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
-PACKAGES := cmake g++ make libsdl2-dev libx11-dev zlib1g-dev console-data xvfb xdotool \
-            libgtest-dev libgmock-dev libbenchmark-dev
 
-.PHONY: all deps build run test bench screenshots clean
+RUN_PACKAGES := cmake g++ make libsdl2-dev zlib1g-dev console-data
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool \
+                 x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev
+PACKAGE_PACKAGES := $(RUN_PACKAGES) file dpkg-dev
+
+.PHONY: all build build-tests run test bench install package screenshots clean
 
 all: build
 
-deps:
+# $(call need,PACKAGES): installs whichever of PACKAGES is missing.
+define need
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(1); do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed$$' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -24,9 +32,17 @@ deps:
 	    exit 1; \
 	  fi; \
 	fi
+endef
 
-build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+# The game; a first build leaves out the tests and benchmarks.
+build:
+	$(call need,$(RUN_PACKAGES))
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(if $(wildcard $(BUILD_DIR)/CMakeCache.txt),,-DZYM_TESTS=OFF)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+build-tests:
+	$(call need,$(TEST_PACKAGES))
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The game keeps its best score in ZYMBORHI.DAT in the folder it runs in; a first run
@@ -35,11 +51,29 @@ run: build
 	@[ -e ZYMBORHI.DAT ] || printf '0\r\n' > ZYMBORHI.DAT
 	$(BUILD_DIR)/zymborks
 
-test: build
+test: build-tests
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
 
-bench: build
+bench:
+	$(call need,$(BENCH_PACKAGES))
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=ON
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zymborks_bench
 	$(BUILD_DIR)/bench/zymborks_bench
+
+# make install PREFIX=DIR (default /usr/local): the programs, menu entry, icons, manual
+# page and licence.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# A Debian package of the game, built in a folder of its own for /usr with the programs
+# in /usr/games, as Debian places games.
+package:
+	$(call need,$(PACKAGE_PACKAGES))
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games
+	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	cd $(PACKAGE_DIR) && cpack -G DEB
+	@ls $(PACKAGE_DIR)/*.deb
 
 # The README's pictures, made by the headless runner from the test scripts.
 screenshots: build

@@ -1,16 +1,49 @@
 // zymborks: the game in a window on the desktop.
+#include <cstdlib>
 #include <exception>
 #include <iostream>
 
+#include "app/options.hpp"
 #include "flow/program.hpp"
+#include "flow/score_home.hpp"
+#include "platform/sdl/desktop.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "play/game.hpp"
+#include "scene/icon.hpp"
+#include "version.hpp"
 
-int main() {
+int main(int argc, char** argv) {
+    zym::CommandLine options;
     try {
-        zym::SdlPlatform platform;
+        options = zym::parse_command_line(argc, argv);
+    } catch (const zym::UsageError& e) {
+        std::cerr << "zymborks: " << e.what() << "\nTry 'zymborks --help' for more information.\n";
+        return 2;
+    }
+    if (options.help) {
+        std::cout << zym::usage_text();
+        return 0;
+    }
+    if (options.version) {
+        std::cout << "zymborks " << zym::kVersion << "\n";
+        return 0;
+    }
+    if (!zym::desktop::choose_video_driver()) {
+        std::cerr << "zymborks: " << zym::desktop::kNoDisplay << "\n";
+        return 2;
+    }
+    zym::desktop::quiet_sound_library();
+    try {
+        std::string score_file = zym::kHighScoreFile;
+        if (options.home) score_file = zym::prepare_home_score_file(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        zym::SdlPlatform::Options window;
+        window.sound = !options.mute;
+        zym::SdlPlatform platform(window);
+        const zym::Icon icon = zym::draw_icon(64);
+        zym::desktop::set_window_icon(platform.window(), icon.size, icon.rgba);
         zym::Services services(platform);
         zym::Game game(services);
+        game.high_score_path = score_file;
         return zym::run_program(game);
     } catch (const std::exception& e) {
         std::cerr << "zymborks: " << e.what() << "\n";

@@ -24,10 +24,35 @@ const Glyph kOverE2{{222, 270, 217, 270}, {217, 270, 217, 260}, {217, 260, 222, 
 const Glyph kOverR{{227, 270, 227, 260}, {227, 260, 232, 260}, {232, 260, 232, 265}, {232, 265, 227, 265},
                    {227, 265, 232, 270}};
 
+// An error of the high-score file. The screen shows the error's text alone; standard
+// error also names the file, so that a player can find it.
+class ScoreFileError : public FatalError {
+public:
+    ScoreFileError(const FatalError& error, const std::string& path) : FatalError(error.what()), path(path) {}
+    std::string path;
+};
+
+template <class Access>
+auto score_file_access(const std::string& path, Access access) {
+    try {
+        return access();
+    } catch (const FatalError& error) {
+        throw ScoreFileError(error, path);
+    }
+}
+
+int read_score_file(const std::string& path) {
+    return score_file_access(path, [&] { return read_high_score(path); });
+}
+
+void save_score_file(const std::string& path, int score) {
+    score_file_access(path, [&] { save_high_score(path, score); });
+}
+
 // The error report: the error's text and the line below it, on the screen and on
-// standard error, then a key press ends the program.
-int report_error(Services& svc, const std::string& message) {
-    std::cerr << "zymborks: " << message << "\n";
+// standard error (after `subject`, naming what failed), then a key press ends the program.
+int report_error(Services& svc, const std::string& message, const std::string& subject = "") {
+    std::cerr << "zymborks: " << subject << message << "\n";
     Raster& screen = svc.raster;
     if (!screen.is_open()) screen.open_screen();
     const int row = std::min(screen.cursor_row(), kTextRows - 1);
@@ -72,7 +97,7 @@ void Game::program_start() {
 void Game::restart() {
     svc.open_screen();
     svc.fill_box(0, 0, 640, 480, 0);
-    high_score = read_high_score(kHighScoreFile);
+    high_score = read_score_file(high_score_path);
     wave = 1;
     lives = 4;
     cheat_used = 0;
@@ -92,7 +117,7 @@ void Game::game_over() {
         svc.busy_wait(25000, scratch_n);
     }
     svc.check_point();
-    if (score >= high_score && cheat_used == 0) save_high_score(kHighScoreFile, score);
+    if (score >= high_score && cheat_used == 0) save_score_file(high_score_path, score);
     svc.busy_wait(500000, scratch_n);
     jump(Phase::restart);
 }
@@ -102,6 +127,8 @@ int run_program(Game& game) {
         game.program_start();
     } catch (const ProgramExit& exit) {
         return exit.status;
+    } catch (const ScoreFileError& error) {
+        return report_error(game.svc, error.what(), error.path + ": ");
     } catch (const FatalError& error) {
         return report_error(game.svc, error.what());
     }

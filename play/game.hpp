@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "flow/high_score.hpp"
 #include "services/errors.hpp"
 #include "services/random.hpp"
 #include "services/services.hpp"
@@ -27,6 +28,9 @@ public:
     // The program: prepares the key traps and runs the phases until the program ends
     // (ProgramExit) or fails (FatalError).
     void program_start();
+
+    // The high-score file the program reads at every start and saves to.
+    std::string high_score_path = kHighScoreFile;
 
     // ---- Per-game variables ----
     int high_score = 0;

@@ -26,10 +26,28 @@ void chunk(std::vector<std::uint8_t>& out, const char* type, const std::vector<s
     put32be(out, static_cast<std::uint32_t>(crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
 }
 
+// A PNG of `rows`: each row a filter byte 0 and its pixels, compressed with zlib.
+std::vector<std::uint8_t> png_of(int width, int height, std::uint8_t colour_type, const std::vector<std::uint8_t>& rows) {
+    uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<std::uint8_t> packed(packed_size);
+    if (compress2(packed.data(), &packed_size, rows.data(), static_cast<uLong>(rows.size()), 9) != Z_OK)
+        throw std::runtime_error("cannot compress the picture");
+    packed.resize(packed_size);
+
+    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    put32be(header, static_cast<std::uint32_t>(width));
+    put32be(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, colour_type, 0, 0, 0});  // 8 bits a channel, no interlace
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    return png;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> encode_png(const Raster& raster) {
-    // Rows of RGB behind a filter byte 0, compressed with zlib.
     std::vector<std::uint8_t> rows;
     rows.reserve(static_cast<std::size_t>(kScreenHeight) * (1 + 3 * kScreenWidth));
     for (int y = 0; y < kScreenHeight; ++y) {
@@ -39,21 +57,17 @@ std::vector<std::uint8_t> encode_png(const Raster& raster) {
             rows.insert(rows.end(), {c.r, c.g, c.b});
         }
     }
-    uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
-    std::vector<std::uint8_t> packed(packed_size);
-    if (compress2(packed.data(), &packed_size, rows.data(), static_cast<uLong>(rows.size()), 9) != Z_OK)
-        throw std::runtime_error("cannot compress the picture");
-    packed.resize(packed_size);
+    return png_of(kScreenWidth, kScreenHeight, 2, rows);
+}
 
-    std::vector<std::uint8_t> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    put32be(header, kScreenWidth);
-    put32be(header, kScreenHeight);
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8-bit RGB, no interlace
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", packed);
-    chunk(png, "IEND", {});
-    return png;
+std::vector<std::uint8_t> encode_png_rgba(int width, int height, const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> rows;
+    const std::size_t stride = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(0);
+        rows.insert(rows.end(), rgba.begin() + y * stride, rgba.begin() + (y + 1) * stride);
+    }
+    return png_of(width, height, 6, rows);
 }
 
 std::vector<std::uint8_t> encode_wav(const std::vector<std::int16_t>& samples, int sample_rate) {

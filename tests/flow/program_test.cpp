@@ -15,8 +15,8 @@ protected:
 TEST_F(ProgramTest, MissingHighScoreFileStopsWithTheErrorReport) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(run_program(game), 1);
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("File not found"), std::string::npos);
-    EXPECT_EQ(text_at(1, 1, 14), "File not found");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zymborks: ZYMBORHI.DAT: File not found\n");
+    EXPECT_EQ(text_at(1, 1, 14), "File not found");  // the screen shows the error's text alone
     EXPECT_EQ(text_at(2, 1, 31), "Hit any key to return to system");
 }
 
@@ -85,6 +85,24 @@ TEST_F(ProgramTest, SavedScoreIsTheBestFromTheNextStartAndADeletedFileComesBack)
     jump_of([&] { game.game_over(); });
     EXPECT_EQ(jump_of([&] { game.restart(); }), Phase::title_screen);
     EXPECT_EQ(game.high_score, 500);
+}
+
+TEST_F(ProgramTest, TheFileCanLiveElsewhereAndItsErrorsNameIt) {
+    std::filesystem::create_directory("data");
+    game.high_score_path = "data/best.dat";
+    TempDir::write("data/best.dat", "70\r\n");
+    EXPECT_EQ(jump_of([&] { game.restart(); }), Phase::title_screen);
+    EXPECT_EQ(game.high_score, 70);
+    game.score = 90;
+    jump_of([&] { game.game_over(); });
+    EXPECT_EQ(TempDir::read("data/best.dat"), "90\r\n");
+    EXPECT_FALSE(std::filesystem::exists("ZYMBORHI.DAT"));
+
+
+    std::filesystem::remove("data/best.dat");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run_program(game), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "zymborks: data/best.dat: File not found\n");
 }
 
 TEST_F(ProgramTest, StartKeyDuringTheGameOverAbandonsItBeforeTheSave) {

@@ -1,0 +1,59 @@
+// The best score in the player's data folder (--home): where it goes, the first run's
+// folder and file, and failures that name the path.
+#include "flow/score_home.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "temp_dir.hpp"
+
+namespace zym::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(HomeScoreFile, LivesUnderTheDataFolderTheEnvironmentNames) {
+    TempDir dir;
+    const std::string here = dir.path().string();
+    const struct {
+        std::string xdg_data_home;
+        bool xdg_set;
+        std::string expected;
+    } cases[] = {
+        {here + "/data", true, here + "/data/zymborks/ZYMBORHI.DAT"},
+        {"", false, here + "/home/.local/share/zymborks/ZYMBORHI.DAT"},
+        {"", true, here + "/home/.local/share/zymborks/ZYMBORHI.DAT"},          // empty: unset
+        {"relative/data", true, here + "/home/.local/share/zymborks/ZYMBORHI.DAT"},  // not absolute: ignored
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(here + "/home");
+        const std::string home = here + "/home";
+        EXPECT_EQ(prepare_home_score_file(c.xdg_set ? c.xdg_data_home.c_str() : nullptr, home.c_str()), c.expected);
+        EXPECT_EQ(TempDir::read(c.expected), "0\r\n") << c.expected;
+    }
+    EXPECT_FALSE(fs::exists("relative"));
+}
+
+TEST(HomeScoreFile, KeepsAFileThatIsThere) {
+    TempDir dir;
+    fs::create_directories("data/zymborks");
+    TempDir::write("data/zymborks/ZYMBORHI.DAT", "4560\r\n");
+    prepare_home_score_file((dir.path() / "data").c_str(), nullptr);
+    EXPECT_EQ(TempDir::read("data/zymborks/ZYMBORHI.DAT"), "4560\r\n");
+}
+
+TEST(HomeScoreFile, FailuresNameThePath) {
+    TempDir dir;
+    EXPECT_THROW(prepare_home_score_file(nullptr, nullptr), std::runtime_error);
+    TempDir::write("data", "a file where the folder should be");
+    try {
+        prepare_home_score_file((dir.path() / "data").c_str(), nullptr);
+        FAIL();
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find((dir.path() / "data/zymborks").string()), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace zym::testing

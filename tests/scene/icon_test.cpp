@@ -1,0 +1,42 @@
+// The program's icon: the middle row's alien, in its green, scaled whole and centred on
+// a transparent square.
+#include "scene/icon.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "services/raster.hpp"
+
+namespace zym {
+namespace {
+
+TEST(Icon, IsTheMiddleAlienScaledWholeOnTransparency) {
+    for (const int size : {32, 64, 128}) {
+        const Icon icon = draw_icon(size);
+        ASSERT_EQ(icon.rgba.size(), static_cast<std::size_t>(size * size * 4));
+        const int scale = size / 13;  // the sprite is 13 x 9 pixels
+        int left = size, right = -1, top = size, bottom = -1, opaque = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t* p = &icon.rgba[(y * size + x) * 4];
+                if (p[3] == 0) {
+                    EXPECT_EQ(p[0] + p[1] + p[2], 0);
+                    continue;
+                }
+                EXPECT_EQ(p[3], 255);
+                EXPECT_EQ((std::array{p[0], p[1], p[2]}), (std::array{kPalette[2].r, kPalette[2].g, kPalette[2].b}));
+                ++opaque;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        EXPECT_EQ(right - left + 1, 13 * scale) << size;
+        EXPECT_EQ(bottom - top + 1, 9 * scale) << size;
+        EXPECT_LE(std::abs(left - (size - 1 - right)), 1) << size;  // centred
+        EXPECT_EQ(opaque % (scale * scale), 0) << size;
+    }
+    EXPECT_THROW(draw_icon(8), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace zym
