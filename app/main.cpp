@@ -1,7 +1,9 @@
 // zymborks: the game in a window on the desktop.
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "app/options.hpp"
 #include "flow/program.hpp"
@@ -11,6 +13,27 @@
 #include "play/game.hpp"
 #include "scene/icon.hpp"
 #include "version.hpp"
+
+namespace {
+
+// The high-score file as the script's first line, a comment: the script replays from a
+// copy of that file.
+std::string recorded_high_score(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "# " + path + " was missing";
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    std::string line = "# " + path + " held:";
+    for (const char c : bytes.str()) {
+        if (c == '\r') line += " CR";
+        else if (c == '\n') line += " LF";
+        else if (c == ' ') line += " SP";
+        else line += c;
+    }
+    return line;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     zym::CommandLine options;
@@ -38,6 +61,18 @@ int main(int argc, char** argv) {
         if (options.home) score_file = zym::prepare_home_score_file(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
         zym::SdlPlatform::Options window;
         window.sound = !options.mute;
+        window.scale = options.scale;
+        window.fullscreen = options.fullscreen;
+        std::ofstream record;
+        if (!options.record.empty()) {
+            record.open(options.record);
+            if (!record) {
+                std::cerr << "zymborks: cannot write " << options.record << "\n";
+                return 2;
+            }
+            record << recorded_high_score(score_file) << '\n';
+            window.record = &record;
+        }
         zym::SdlPlatform platform(window);
         const zym::Icon icon = zym::draw_icon(64);
         zym::desktop::set_window_icon(platform.window(), icon.size, icon.rgba);

@@ -6,15 +6,28 @@ namespace zym {
 
 namespace {
 
-enum Option { help = 1, version, mute, home };
+enum Option { help = 1, version, mute, home, fullscreen, scale, record };
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, help},
     {"version", no_argument, nullptr, version},
     {"mute", no_argument, nullptr, mute},
     {"home", no_argument, nullptr, home},
+    {"fullscreen", no_argument, nullptr, fullscreen},
+    {"scale", required_argument, nullptr, scale},
+    {"record", required_argument, nullptr, record},
     {nullptr, 0, nullptr, 0},
 };
+
+int whole_scale(const std::string& text) {
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || value > 100) throw UsageError("--scale takes a whole number from 1 to 16");
+        value = value * 10 + (c - '0');
+    }
+    if (value < 1 || value > 16) throw UsageError("--scale takes a whole number from 1 to 16");
+    return value;
+}
 
 }  // namespace
 
@@ -32,6 +45,9 @@ CommandLine parse_command_line(int argc, char** argv) {
             case version: line.version = true; break;
             case mute: line.mute = true; break;
             case home: line.home = true; break;
+            case fullscreen: line.fullscreen = true; break;
+            case scale: line.scale = whole_scale(optarg); break;
+            case record: line.record = optarg; break;
             default: throw UsageError("unknown or ambiguous option '" + given + "'");
         }
     }
@@ -43,7 +59,11 @@ std::string usage_text() {
     return "Usage: zymborks [OPTION]...\n"
            "The Zymborks, an arcade shooting game, in a window.\n"
            "\n"
+           "      --fullscreen   start in full screen (Alt+Enter switches)\n"
+           "      --scale N      open the window at N times 640 x 480 (by default the largest\n"
+           "                     that fits the desktop)\n"
            "      --mute         play without sound (no sound device is opened)\n"
+           "      --record FILE  write the keys of the game as a zymborks-sim script to FILE\n"
            "      --home         keep the best score in $XDG_DATA_HOME/zymborks/ (by default\n"
            "                     ~/.local/share/zymborks/), not in ZYMBORHI.DAT in the current folder\n"
            "      --help         show this help and exit\n"

@@ -11,6 +11,9 @@ struct CommandLine {
     bool version = false;
     bool mute = false;
     bool home = false;
+    bool fullscreen = false;
+    int scale = 0;            // 0: the largest that fits
+    std::string record;       // where to write the keys as a runner script; empty: nowhere
 };
 
 // What is wrong with a command line, in a sentence for the player.

@@ -3,6 +3,7 @@
 // bytes out, on every run.
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "flow/program.hpp"
@@ -95,7 +96,11 @@ int main(int argc, char** argv) {
     }
 
     try {
-        zym::SimPlatform platform(std::move(events), true, !wav_path.empty());
+        std::optional<zym::WavWriter> wav;
+        if (!wav_path.empty()) wav.emplace(wav_path, zym::kSampleRate);
+        zym::SimPlatform::SoundSink sound;
+        if (wav) sound = [&wav](const std::int16_t* samples, std::size_t count) { wav->write(samples, count); };
+        zym::SimPlatform platform(std::move(events), true, sound);
         zym::Services services(platform);
         zym::Game game(services);
         platform.on_event([&](const zym::ScriptEvent& event) {
@@ -105,7 +110,8 @@ int main(int argc, char** argv) {
                 write_state(game, event.file);
         });
         const int status = zym::run_program(game);
-        if (!wav_path.empty()) zym::write_file(wav_path, zym::encode_wav(platform.sound(), zym::Synth::kSampleRate));
+        platform.finish_sound();
+        if (wav) wav->close();
         return status;
     } catch (const std::exception& e) {
         std::cerr << "zymborks-sim: " << e.what() << "\n";

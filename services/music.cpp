@@ -55,7 +55,8 @@ void MusicPlayer::start_ticker_if_idle() {
 void MusicPlayer::append(Element element) {
     while (!try_append(element)) {
         start_ticker_if_idle();  // a full queue drains only while the ticker runs
-        platform_.wait_for_tick();
+        // Nothing leaves the queue before the sounding element's last tick.
+        platform_.wait_for_ticks(ticks_to_change());
         traps_.collect_keys();
     }
     if (element.tone) appended_tone_ = true;
@@ -86,7 +87,8 @@ void MusicPlayer::tick() {
 
 void MusicPlayer::wait_for_ticker() {
     while (tones_waiting() >= 2 || ticks_left() >= 2) {
-        platform_.wait_for_tick();
+        // The test cannot change before the count reaches 1 or the next element starts.
+        platform_.wait_for_ticks(std::max(1, ticks_left() - 1));
         traps_.collect_keys();
     }
 }

@@ -47,6 +47,7 @@ public:
     void play_music(std::string_view text);
     // The music ticker, called by the platform's tick source.
     void tick() override;
+    int ticks_to_change() const override { return ticks_left() > 1 ? ticks_left() : 1; }
 
     int tones_waiting() const { return tones_waiting_.load(std::memory_order_acquire); }
     int ticks_left() const { return ticks_left_.load(std::memory_order_acquire); }

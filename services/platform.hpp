@@ -27,6 +27,9 @@ class TickSink {
 public:
     virtual ~TickSink() = default;
     virtual void tick() = 0;
+    // How many ticks from now the first one comes that may do more than count down:
+    // the platform need not look at the ticks before it.
+    virtual int ticks_to_change() const { return 1; }
 };
 
 class Raster;
@@ -37,7 +40,7 @@ public:
 
     // Where key-downs and ticks go, and the picture to show; null pointers disconnect.
     // The services connect themselves while they live.
-    virtual void connect(KeySink* keys, TickSink* ticks, const Raster* picture) {
+    virtual void connect(KeySink* keys, TickSink* ticks, Raster* picture) {
         keys_ = keys;
         ticks_ = ticks;
         picture_ = picture;
@@ -49,9 +52,9 @@ public:
     virtual void sleep_until(Nanos deadline) = 0;
     // Hold the game until some key-down has been delivered.
     virtual void wait_for_key() = 0;
-    // Block until the ticker has run at least one more tick (or a key-down arrived).
-    virtual void wait_for_tick() = 0;
-    // Show the picture as it stands now.
+    // Block until the ticker has run `n` more ticks, or a key-down has been delivered.
+    virtual void wait_for_ticks(int n) = 0;
+    // A busy-wait begins: the picture as it stands now is to be seen.
     virtual void present() = 0;
 
     // Tick source: start it (the first tick comes one period later) and stop it.
@@ -63,7 +66,7 @@ public:
 protected:
     KeySink* keys_ = nullptr;
     TickSink* ticks_ = nullptr;
-    const Raster* picture_ = nullptr;
+    Raster* picture_ = nullptr;
 };
 
 }  // namespace zym

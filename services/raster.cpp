@@ -54,7 +54,7 @@ void Raster::open_screen() {
     set_pen(kScreenWidth / 2, kScreenHeight / 2);
     colour_ = 15;
     row_ = column_ = 1;
-    ++generation_;
+    changed_.add(0, kScreenHeight);
 }
 
 // The minor coordinate steps once the exact line is a quarter pixel past the current
@@ -83,7 +83,6 @@ void Raster::draw_line(int x1, int y1, int x2, int y2, int colour) {
     colour_ = limit_colour(colour);
     line_pixels(x1, y1, x2, y2, static_cast<std::uint8_t>(colour_));
     set_pen(x2, y2);
-    ++generation_;
 }
 
 void Raster::draw_box(int x1, int y1, int x2, int y2, int colour) {
@@ -95,7 +94,6 @@ void Raster::draw_box(int x1, int y1, int x2, int y2, int colour) {
     line_pixels(x2, y2, x1, y2, c);
     line_pixels(x1, y2, x1, y1, c);
     set_pen(x2, y2);
-    ++generation_;
 }
 
 void Raster::fill_box(int x1, int y1, int x2, int y2, int colour) {
@@ -110,7 +108,7 @@ void Raster::fill_box(int x1, int y1, int x2, int y2, int colour) {
     y2 = std::min(y2, kScreenHeight - 1);
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) pixels_[index(x, y)] = static_cast<std::uint8_t>(colour_);
-    ++generation_;
+    if (x1 <= x2) changed_.add(y1, y2 + 1);
 }
 
 void Raster::flood_fill(int x, int y, int paint, int border) {
@@ -120,7 +118,6 @@ void Raster::flood_fill(int x, int y, int paint, int border) {
     set_pen(x, y);
     colour_ = p;
     if (!inside(x, y) || at(x, y) == b) return;
-    ++generation_;
 
     struct Seed {
         std::int16_t x, y;
@@ -144,6 +141,7 @@ void Raster::flood_fill(int x, int y, int paint, int border) {
                 changed = true;
             }
         }
+        if (changed) changed_.add(sy, sy + 1);
         // A run that was already all paint colour stops there, except the first one.
         if (!changed && !first) continue;
         first = false;
@@ -179,7 +177,6 @@ void Raster::draw_circle(int cx, int cy, int radius, int colour) {
         ++x;
     }
     set_pen(cx, cy);
-    ++generation_;
 }
 
 void Raster::set_text_cursor(int row, int column) {
@@ -202,6 +199,7 @@ void Raster::put_char(unsigned char c) {
     for (int gy = 0; gy < 16; ++gy)
         for (int gx = 0; gx < 8; ++gx)
             pixels_[index(left + gx, top + gy)] = (glyph[gy] >> (7 - gx)) & 1 ? 15 : 0;
+    changed_.add(top, top + 16);
     ++column_;
 }
 
@@ -210,7 +208,6 @@ void Raster::write_text(std::string_view text) {
     for (const char c : text) put_char(static_cast<unsigned char>(c));
     column_ = 1;
     row_ = std::min(row_ + 1, kTextRows);
-    ++generation_;
 }
 
 void Raster::write_number(double v) { write_text(number_text(v) + " "); }

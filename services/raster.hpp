@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zym {
@@ -20,6 +21,21 @@ struct Rgb {
 };
 // The fixed 16-colour palette, in 8-bit levels.
 extern const std::array<Rgb, 16> kPalette;
+
+// Rows first..end-1 of the picture; empty when first == end.
+struct RowSpan {
+    int first = 0, end = 0;
+    bool empty() const { return first >= end; }
+    void add(int from, int to) {  // rows from..to-1
+        if (from >= to) return;
+        if (empty()) {
+            first = from, end = to;
+        } else {
+            first = from < first ? from : first;
+            end = to > end ? to : end;
+        }
+    }
+};
 
 struct Point {
     std::int16_t x = 0, y = 0;
@@ -58,8 +74,9 @@ public:
 
     std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    // Bumped by every write; lets a back end skip presenting an unchanged picture.
-    std::uint64_t generation() const { return generation_; }
+    // The rows written since the last call, so a back end converts and shows only those.
+    RowSpan take_changed_rows() { return std::exchange(changed_, RowSpan{}); }
+    bool rows_changed() const { return !changed_.empty(); }
 
     // Colours above 15 are taken as 15.
     static int limit_colour(int colour);
@@ -69,7 +86,9 @@ private:
     static bool inside(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
     void require_open() const;
     void plot(int x, int y, std::uint8_t colour) {
-        if (inside(x, y)) pixels_[index(x, y)] = colour;
+        if (!inside(x, y)) return;
+        pixels_[index(x, y)] = colour;
+        changed_.add(y, y + 1);
     }
     void line_pixels(int x1, int y1, int x2, int y2, std::uint8_t colour);
     void put_char(unsigned char c);
@@ -80,7 +99,7 @@ private:
     Point pen_{};
     int colour_ = 15;
     int row_ = 1, column_ = 1;
-    std::uint64_t generation_ = 0;
+    RowSpan changed_;
 };
 
 }  // namespace zym

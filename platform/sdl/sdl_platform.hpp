@@ -1,26 +1,84 @@
 #pragma once
-// The real machine: an SDL2 window showing the raster, the square wave and the ticker
-// computed in the audio callback (or, with no sound device, by a silent timer thread),
-// and the keyboard turned into key-down codes and buffered bytes.
+// The real machine: the timeline paced by the real clock in an SDL2 window. The changed
+// rows of the raster go straight into the window surface, whole-number scaled; the
+// square wave is rendered in the audio callback from the stamped tone changes; the
+// keyboard becomes key-down codes and buffered bytes.
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <memory>
+#include <ostream>
 #include <string>
-#include <thread>
-#include <utility>
 
-#include "platform/synth.hpp"
-#include "services/platform.hpp"
+#include "platform/paced_platform.hpp"
+#include "platform/picture.hpp"
+#include "platform/square_wave.hpp"
 
 namespace zym {
 
-class SdlPlatform : public Platform {
+// A single-producer, single-consumer queue that never blocks either side: the game
+// hands the audio callback what it needs through it.
+template <typename T, std::size_t N>
+class SpscRing {
+public:
+    bool push(const T& item) {
+        const std::size_t tail = tail_.load(std::memory_order_relaxed);
+        if (tail - head_.load(std::memory_order_acquire) == N) return false;
+        items_[tail % N] = item;
+        tail_.store(tail + 1, std::memory_order_release);
+        return true;
+    }
+    bool pop(T& item) {
+        const std::size_t head = head_.load(std::memory_order_relaxed);
+        if (head == tail_.load(std::memory_order_acquire)) return false;
+        item = items_[head % N];
+        head_.store(head + 1, std::memory_order_release);
+        return true;
+    }
+
+private:
+    std::array<T, N> items_{};
+    std::atomic<std::size_t> head_{0}, tail_{0};
+};
+
+// The sound side of the window: stamped tone changes in, samples out, tied to the
+// timeline only when told to anchor. Runs in the audio callback; tests feed it directly.
+class AudioStream {
+public:
+    struct Message {
+        enum class Kind { tone, anchor } kind = Kind::tone;
+        ToneChange change;       // tone
+        Nanos timeline_start = 0;  // anchor: the real time of logical time 0
+    };
+
+    // `clock`: the real clock the timeline is paced by; `lead`: samples the stream plays
+    // behind the timeline, so changes are always stamped ahead of it.
+    AudioStream(Nanos (*clock)(), std::int64_t lead) : clock_(clock), lead_(lead) {}
+
+    // Game thread.
+    void send(const Message& message);
+    // Audio thread: the next `count` samples.
+    void render(std::int16_t* out, int count);
+    std::int64_t lead() const { return lead_; }
+    std::int64_t position() const { return wave_.position(); }
+
+private:
+    Nanos (*clock_)();
+    std::int64_t lead_;
+    SpscRing<Message, 4096> ring_;
+    SquareWave wave_;
+};
+
+class SdlPlatform : public PacedPlatform {
 public:
     struct Options {
         std::string title = "The Zymborks";
-        bool sound = true;  // false: the ticker runs from the silent timer thread
+        int scale = 0;            // 0: the largest whole scale whose window fits the desktop
+        bool fullscreen = false;
+        bool sound = true;        // false: no sound device is opened
+        std::ostream* record = nullptr;  // receives the keys handed over, as a runner script
     };
 
     explicit SdlPlatform(const Options& options);
@@ -29,55 +87,45 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    void connect(KeySink* keys, TickSink* ticks, const Raster* picture) override;
-
-    Nanos now() override;
-    void sleep_until(Nanos deadline) override;
-    void wait_for_key() override;
-    void wait_for_tick() override;
-    void present() override;
-    void start_ticker() override { synth_.start_ticker(); }
-    void stop_ticker() override { synth_.stop_ticker(); }
-    void set_tone(unsigned hz) override { synth_.set_tone(hz); }
+    void connect(KeySink* keys, TickSink* ticks, Raster* picture) override;
 
     SDL_Window* window() const { return window_; }
 
     // The PC key-down code and buffer byte of an SDL key, by its place on the keyboard:
     // both the arrow block and the keypad arrows act as the trapped arrows.
     static KeyPress translate(SDL_Scancode scancode);
+    // The steady clock the window is paced by.
+    static Nanos steady_now();
+
+protected:
+    Nanos real_now() override { return steady_now(); }
+    void wait_events(Nanos deadline, Wait kind) override;
+    bool picture_changed() override;
+    void show() override;
+    Nanos sound_lead() const override;
+    void set_sound_quiet(bool quiet) override;
+    void anchor_sound() override;
+    void tone_changed(ToneChange change) override;
 
 private:
-    // Waits up to `timeout_ms` (-1: no limit) for events and handles all that came;
-    // true when a key-down was delivered.
-    bool pump(int timeout_ms);
-    void handle(const SDL_Event& event, bool& delivered);
-    void deliver(KeyPress key, bool& delivered);
-    // Shows the picture when it has changed since it was last shown.
-    void show();
-    bool picture_changed() const;
+    void handle(const SDL_Event& event, Nanos when);
     void toggle_full_screen();
-    void rendered_ticks(int ticks);
-    void timer_loop();
+    void open_sound();
+    void close_sound();
     static void audio_callback(void* self, Uint8* stream, int bytes);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    SDL_AudioDeviceID audio_ = 0;
-    Uint32 wake_event_ = 0;
-
-    Synth synth_{ticks_};
-    std::mutex timer_mutex_;  // held by the timer thread while it runs ticks
-    std::thread timer_;
-    std::atomic<bool> stop_timer_{false};
-    std::atomic<std::uint64_t> ticks_run_{0};
-    std::atomic<bool> waiting_for_tick_{false};
-
-    std::uint64_t shown_generation_ = ~std::uint64_t{0};
+    SDL_Surface* surface_ = nullptr;  // the one the whole picture was last drawn into
+    Placement placement_;
+    std::array<std::uint32_t, 16> colours_{};
     bool window_changed_ = true;
     bool suppress_text_ = false;  // drops the text of a key that a trap consumed
-    Nanos last_present_ = 0;
-    Nanos refresh_interval_ = 1'000'000'000 / 60;
+
+    bool sound_wanted_;
+    bool told_no_sound_ = false;
+    SDL_AudioDeviceID audio_ = 0;
+    int burst_ = 512;  // samples a callback asks for
+    std::unique_ptr<AudioStream> stream_;
 };
 
 }  // namespace zym

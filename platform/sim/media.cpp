@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -70,8 +71,9 @@ std::vector<std::uint8_t> encode_png_rgba(int width, int height, const std::vect
     return png_of(width, height, 6, rows);
 }
 
-std::vector<std::uint8_t> encode_wav(const std::vector<std::int16_t>& samples, int sample_rate) {
-    const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
+std::vector<std::uint8_t> wav_header(std::uint64_t samples, int sample_rate) {
+    // The sizes are 32-bit fields: a longer stream says the largest size they hold.
+    const auto data_bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(samples * 2, 0xFFFFFFFFu - 36));
     std::vector<std::uint8_t> wav{'R', 'I', 'F', 'F'};
     put_le(wav, 36 + data_bytes, 4);
     wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
@@ -84,8 +86,51 @@ std::vector<std::uint8_t> encode_wav(const std::vector<std::int16_t>& samples, i
     put_le(wav, 16, 2);                                       // bits per sample
     wav.insert(wav.end(), {'d', 'a', 't', 'a'});
     put_le(wav, data_bytes, 4);
-    for (const std::int16_t s : samples) put_le(wav, static_cast<std::uint16_t>(s), 2);
     return wav;
+}
+
+WavWriter::WavWriter(const std::string& path, int sample_rate)
+    : path_(path), sample_rate_(sample_rate), file_(std::fopen(path.c_str(), "wb")) {
+    if (!file_) fail();
+    const std::vector<std::uint8_t> header = wav_header(0, sample_rate_);
+    if (std::fwrite(header.data(), 1, header.size(), file_) != header.size()) fail();
+}
+
+WavWriter::~WavWriter() {
+    if (file_) std::fclose(file_);
+}
+
+void WavWriter::fail() {
+    const std::string reason = std::strerror(errno);
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    throw std::runtime_error("cannot write " + path_ + ": " + reason);
+}
+
+void WavWriter::write(const std::int16_t* samples, std::size_t count) {
+    if (!file_) return;
+    std::uint8_t bytes[8192];
+    for (std::size_t done = 0; done < count;) {
+        const std::size_t n = std::min(count - done, sizeof bytes / 2);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto v = static_cast<std::uint16_t>(samples[done + i]);
+            bytes[2 * i] = static_cast<std::uint8_t>(v);
+            bytes[2 * i + 1] = static_cast<std::uint8_t>(v >> 8);
+        }
+        if (std::fwrite(bytes, 1, 2 * n, file_) != 2 * n) fail();
+        done += n;
+    }
+    samples_ += count;
+}
+
+void WavWriter::close() {
+    if (!file_) return;
+    const std::vector<std::uint8_t> header = wav_header(samples_, sample_rate_);
+    if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), file_) != header.size())
+        fail();
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!closed) throw std::runtime_error("cannot write " + path_ + ": " + std::strerror(errno));
 }
 
 void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {

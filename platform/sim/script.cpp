@@ -8,38 +8,9 @@
 #include <cstring>
 #include <sstream>
 
-#include "services/keyboard.hpp"
+#include "platform/key_names.hpp"
 
 namespace zym {
-
-bool key_named(const std::string& name, KeyPress& key) {
-    key = {};
-    if (name.size() == 1 && std::isprint(static_cast<unsigned char>(name[0]))) {
-        key.ch = name[0];
-        return true;
-    }
-    if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
-        const int n = std::atoi(name.c_str() + 1);
-        if (n < 1 || n > 10 || name != "F" + std::to_string(n)) return false;
-        key.code = static_cast<std::uint8_t>(0x3B + n - 1);
-        return true;
-    }
-    struct Named {
-        const char* name;
-        KeyPress key;
-    };
-    static const Named kNamed[] = {
-        {"Up", {0x48, 0}},           {"Down", {0x50, 0}},          {"Left", {0x4B, 0}},
-        {"Right", {0x4D, 0}},        {"Enter", {0x1C, kEnterByte}}, {"Backspace", {0x0E, kBackspaceByte}},
-        {"Escape", {0x01, kEscapeByte}}, {"Space", {0x39, ' '}},
-    };
-    for (const Named& named : kNamed)
-        if (name == named.name) {
-            key = named.key;
-            return true;
-        }
-    return false;
-}
 
 namespace {
 

@@ -29,10 +29,6 @@ private:
     int line_;
 };
 
-// The key-down of a key name: F1..F10, Up, Down, Left, Right, Enter, Backspace, Escape,
-// Space, or one printable character. False for an unknown name.
-bool key_named(const std::string& name, KeyPress& key);
-
 // `type TEXT` presses one key per character, this far apart, so that a text longer than
 // the keyboard buffer reaches a reader that empties it as it goes.
 constexpr Nanos kTypeSpacing = 10'000'000;

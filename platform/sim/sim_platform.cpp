@@ -1,30 +1,18 @@
 #include "platform/sim/sim_platform.hpp"
 
+#include <array>
 #include <stdexcept>
 
 #include "services/errors.hpp"
 
 namespace zym {
 
-namespace {
+SimPlatform::SimPlatform(std::vector<ScriptEvent> events, bool end_after_last_event, SoundSink sound)
+    : events_(std::move(events)), end_after_last_event_(end_after_last_event), sound_(std::move(sound)) {}
 
-constexpr Nanos kSecond = 1'000'000'000;
-
-// The number of samples rendered once the clock reaches `time`: floor(time x rate).
-std::int64_t samples_at(Nanos time) {
-    return (time / kSecond) * Synth::kSampleRate + (time % kSecond) * Synth::kSampleRate / kSecond;
+SimPlatform::SoundSink collect_sound(std::vector<std::int16_t>& samples) {
+    return [&samples](const std::int16_t* data, std::size_t count) { samples.insert(samples.end(), data, data + count); };
 }
-
-// The earliest time at which `samples` samples have been rendered.
-Nanos time_of_samples(std::int64_t samples) {
-    const std::int64_t whole = samples / Synth::kSampleRate, part = samples % Synth::kSampleRate;
-    return whole * kSecond + (part * kSecond + Synth::kSampleRate - 1) / Synth::kSampleRate;
-}
-
-}  // namespace
-
-SimPlatform::SimPlatform(std::vector<ScriptEvent> events, bool end_after_last_event, bool record_sound)
-    : events_(std::move(events)), end_after_last_event_(end_after_last_event), record_sound_(record_sound) {}
 
 void SimPlatform::press(Nanos time, KeyPress key) {
     if (!events_.empty() && time < events_.back().time) throw std::logic_error("keys must be added in time order");
@@ -34,34 +22,25 @@ void SimPlatform::press(Nanos time, KeyPress key) {
     events_.push_back(event);
 }
 
-void SimPlatform::render_until(Nanos time) {
-    const std::int64_t target = samples_at(time);
-    if (target <= rendered_) return;
-    const auto count = static_cast<int>(target - rendered_);
-    if (record_sound_) {
-        const std::size_t start = sound_.size();
-        sound_.resize(start + count);
-        synth_.render(sound_.data() + start, count);
-    } else {
-        synth_.render(nullptr, count);
+std::optional<Nanos> SimPlatform::pace(Nanos limit, Wait kind, Nanos) {
+    if (next_ < events_.size()) {
+        if (events_[next_].time <= limit) return std::max(events_[next_].time, now());
+        return std::nullopt;
     }
-    rendered_ = target;
+    // Nothing is left to happen: a hold would last for ever, and a run that ends after
+    // its last event ends here.
+    if (kind == Wait::hold || (end_after_last_event_ && limit > now())) throw ProgramExit{0};
+    return std::nullopt;
 }
 
-void SimPlatform::advance_to(Nanos time) {
-    bool delivered_key = false;
-    while (next_ < events_.size() && events_[next_].time <= std::max(time, clock_)) {
-        const ScriptEvent& event = events_[next_];
-        if (delivered_key && event.time > clock_) return;
-        if (event.time > clock_) {
-            render_until(event.time);
-            clock_ = event.time;
-        }
-        ++next_;
+bool SimPlatform::run_due_events() {
+    bool handed_over = false;
+    while (next_ < events_.size() && events_[next_].time <= now()) {
+        const ScriptEvent& event = events_[next_++];
         switch (event.kind) {
             case ScriptEvent::Kind::key:
-                if (keys_) keys_->key_down(event.key);
-                delivered_key = true;
+                hand_over(event.key);
+                handed_over = true;
                 break;
             case ScriptEvent::Kind::shot:
             case ScriptEvent::Kind::state:
@@ -70,28 +49,27 @@ void SimPlatform::advance_to(Nanos time) {
             case ScriptEvent::Kind::end: throw ProgramExit{0};
         }
     }
-    if (delivered_key) return;
-    if (end_after_last_event_ && next_ == events_.size() && time > clock_) {
-        if (!events_.empty() && events_.back().time > clock_) render_until(clock_ = events_.back().time);
-        throw ProgramExit{0};
+    return handed_over;
+}
+
+void SimPlatform::render_to(std::int64_t sample) {
+    if (!sound_) {
+        wave_.render(nullptr, sample - wave_.position());
+        return;
     }
-    if (time > clock_) {
-        render_until(time);
-        clock_ = time;
+    std::array<std::int16_t, 4096> buffer;
+    while (wave_.position() < sample) {
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(buffer.size(), sample - wave_.position()));
+        wave_.render(buffer.data(), static_cast<std::int64_t>(count));
+        sound_(buffer.data(), count);
     }
 }
 
-void SimPlatform::sleep_until(Nanos deadline) { advance_to(deadline); }
-
-void SimPlatform::wait_for_key() {
-    if (next_ == events_.size()) throw ProgramExit{0};
-    advance_to(events_[next_].time);
+void SimPlatform::tone_changed(ToneChange change) {
+    render_to(change.sample);
+    wave_.change(change);
 }
 
-void SimPlatform::wait_for_tick() {
-    const std::int64_t samples = synth_.samples_to_next_tick();
-    if (samples == 0) throw std::logic_error("waiting for a tick while the ticker is stopped");
-    advance_to(time_of_samples(rendered_ + samples));
-}
+void SimPlatform::finish_sound() { render_to(samples_at(now())); }
 
 }  // namespace zym

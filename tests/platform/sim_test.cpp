@@ -6,6 +6,7 @@
 
 #include "platform/sim/media.hpp"
 #include "png_reader.hpp"
+#include "temp_dir.hpp"
 #include "services/errors.hpp"
 #include "services/services.hpp"
 
@@ -21,14 +22,16 @@ struct NoteRun {
 
 // Plays one game note into an idle player and lets it sound out, drawing a little too.
 NoteRun play_note(int octave, const std::string& note) {
-    SimPlatform platform({}, false, true);
+    std::vector<std::int16_t> sound;
+    SimPlatform platform({}, false, collect_sound(sound));
     Services services(platform);
     services.open_screen();
     services.draw_box(10, 10, 100, 60, 12);
     services.play_music("O" + number_text(octave));
     services.play_music(note);
     services.busy_wait(10000);
-    return {platform.sound(), encode_png(services.raster)};
+    platform.finish_sound();
+    return {sound, encode_png(services.raster)};
 }
 
 struct Tone {
@@ -67,7 +70,6 @@ TEST(SimMedia, SameInputsGiveTheSameBytes) {
     const NoteRun a = play_note(0, "L32 E"), b = play_note(0, "L32 E");
     EXPECT_EQ(a.sound, b.sound);
     EXPECT_EQ(a.png, b.png);
-    EXPECT_EQ(encode_wav(a.sound, 48000), encode_wav(b.sound, 48000));
     EXPECT_EQ(a.sound.size(), std::size_t(10000 * 16 * 48 / 1000));  // 160 ms at 48 kHz
 }
 
@@ -92,16 +94,25 @@ TEST(SimMedia, PngHoldsThePaletteColoursOfTheRaster) {
     }
 }
 
-TEST(SimMedia, WavHeaderDescribesSixteenBitMonoAt48k) {
-    const std::vector<std::uint8_t> wav = encode_wav({1, -1, 300}, 48000);
+TEST(SimMedia, WavFileIsSixteenBitMonoAt48kWrittenAsItComes) {
+    testing::TempDir dir;
+    WavWriter writer("sound.wav", 48000);
+    const std::int16_t first[] = {1, -1}, second[] = {300};
+    writer.write(first, 2);
+    writer.write(second, 1);
+    writer.close();
+    const std::string text = testing::TempDir::read("sound.wav");
+    const std::vector<std::uint8_t> wav(text.begin(), text.end());
     ASSERT_EQ(wav.size(), 44u + 6u);
     EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+    EXPECT_EQ(wav[4], 36 + 6);                 // RIFF size, filled in at close
     EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
     EXPECT_EQ(wav[22], 1);                     // mono
     EXPECT_EQ(wav[24] | (wav[25] << 8), 48000 & 0xFFFF);
     EXPECT_EQ(wav[34], 16);                    // bits per sample
     EXPECT_EQ(wav[40], 6);                     // data bytes
     EXPECT_EQ(wav[46], 0xFF);                  // -1, little-endian
+    EXPECT_EQ(wav[48] | (wav[49] << 8), 300);
 }
 
 TEST(SimScript, ParsesTimesVerbsAndComments) {

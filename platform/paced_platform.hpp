@@ -1,0 +1,67 @@
+#pragma once
+// The timeline paced by a real clock, for the back ends that a player sits at: a wait
+// sleeps until the real time of its logical deadline (the timeline's real start plus the
+// logical time), so drawing or presenting late never stretches the next wait. Keys are
+// stamped with the real moment the event pump brings them, and handed over by the
+// timeline's rule. The back end supplies the clock, the event pump, the picture and the
+// sound device.
+#include <deque>
+
+#include "platform/timeline.hpp"
+
+namespace zym {
+
+class PacedPlatform : public TimelinePlatform {
+public:
+    // Real time this far past a deadline moves the timeline's start on instead of
+    // hurrying to catch up.
+    static constexpr Nanos kStall = 50'000'000;
+
+    // A busy-wait begins: show the picture unless it was shown less than a refresh ago
+    // (the wait then shows it in time).
+    void present() override;
+
+    // The real time of logical time 0; fixed when first asked, moved on by stalls.
+    Nanos timeline_start();
+
+protected:
+    explicit PacedPlatform(Nanos refresh_interval) : refresh_(refresh_interval) {}
+
+    // The machine's clock, in nanoseconds.
+    virtual Nanos real_now() = 0;
+    // Sleeps until the real time `deadline` (kForever: no limit) or until input comes,
+    // reporting key-downs through arrived().
+    virtual void wait_events(Nanos deadline, Wait kind) = 0;
+    // Whether there is anything new to show, and showing it.
+    virtual bool picture_changed() = 0;
+    virtual void show() = 0;
+    // How far the sound device plays behind the timeline, and letting it go quiet (closed)
+    // in a hold once everything has played, and wake again.
+    virtual Nanos sound_lead() const { return 0; }
+    virtual void set_sound_quiet(bool /*quiet*/) {}
+    // The sound device's count is to be tied to the timeline again.
+    virtual void anchor_sound() {}
+
+    // A key-down brought by the event pump at real time `when`; keys of one pump share it.
+    void arrived(KeyPress key, Nanos when);
+    void set_refresh_interval(Nanos interval) { refresh_ = interval; }
+
+private:
+    std::optional<Nanos> pace(Nanos limit, Wait kind, Nanos end) final;
+    bool run_due_events() final;
+    void ticker_started(std::int64_t sample) final;
+    void show_now();
+    void wake_sound();
+
+    struct Stamped {
+        Nanos time;
+        KeyPress key;
+    };
+    std::deque<Stamped> waiting_;
+    std::optional<Nanos> start_;
+    Nanos refresh_;
+    Nanos last_show_ = 0;
+    bool quiet_ = false;
+};
+
+}  // namespace zym

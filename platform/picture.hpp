@@ -1,0 +1,24 @@
+#pragma once
+// The raster as the window and the page show it: rows through the palette into 32-bit
+// pixels, each pixel a whole-number square of them.
+#include <array>
+#include <cstdint>
+
+#include "services/raster.hpp"
+
+namespace zym {
+
+// Where the picture stands in an output of width x height: the largest whole scale that
+// fits, at least 1, centred; a smaller output crops it at scale 1.
+struct Placement {
+    int scale = 1, left = 0, top = 0;
+};
+Placement place_picture(int width, int height);
+
+// Writes `rows` of the raster, each palette index as `colours[index]`, at `placement`
+// into 32-bit pixels of an output of width x height whose rows are `pitch` bytes apart;
+// what falls outside the output is left out.
+void convert_rows(const Raster& raster, RowSpan rows, const std::array<std::uint32_t, 16>& colours,
+                  Placement placement, void* pixels, int pitch, int width, int height);
+
+}  // namespace zym
