@@ -2,19 +2,15 @@
 // colours at the expected places of the window, scaled by a whole factor. The test runs
 // its own Xvfb, so it needs no desktop.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
-#include "services/raster.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "services/raster.hpp"
+#include "xvfb.hpp"
 // X11 defines macros such as None and Bool: its headers come after everything else.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -26,41 +22,15 @@ namespace {
 class XvfbEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        for (int display = 70 + getpid() % 100; display < 300; ++display) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-            const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
-            struct stat info;
-            if (stat(socket.c_str(), &info) == 0 || stat(lock.c_str(), &info) == 0) continue;
-            const std::string name = ":" + std::to_string(display);
-            server_ = fork();
-            if (server_ == 0) {
-                // The server goes with the test, however the test ends, and keeps quiet.
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                const int quiet = open("/dev/null", O_WRONLY);
-                dup2(quiet, STDOUT_FILENO);
-                dup2(quiet, STDERR_FILENO);
-                execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
-                       static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            for (int i = 0; i < 100 && stat(socket.c_str(), &info) != 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            ASSERT_EQ(stat(socket.c_str(), &info), 0) << "Xvfb did not start (is the xvfb package installed?)";
-            setenv("DISPLAY", name.c_str(), 1);
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-            return;
-        }
-        FAIL() << "no free X display number";
+        server_ = std::make_unique<testing::Xvfb>("1600x1200x24");
+        ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start (is the xvfb package installed?)";
+        setenv("DISPLAY", server_->display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
     }
-    void TearDown() override {
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            waitpid(server_, nullptr, 0);
-        }
-    }
+    void TearDown() override { server_.reset(); }
 
 private:
-    pid_t server_ = -1;
+    std::unique_ptr<testing::Xvfb> server_;
 };
 
 const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
