@@ -23,22 +23,6 @@ constexpr std::int64_t kMinLead = kSampleRate * 32 / 1000;  // 32 ms
 
 }  // namespace
 
-void AudioStream::send(const Message& message) {
-    // A full ring means the device has stopped taking sound: the game goes on regardless.
-    ring_.push(message);
-}
-
-void AudioStream::render(std::int16_t* out, int count) {
-    Message message;
-    while (ring_.pop(message)) {
-        if (message.kind == Message::Kind::anchor)
-            wave_.set_position(samples_at(clock_() - message.timeline_start) - lead_);
-        else
-            wave_.change(message.change);
-    }
-    wave_.render(out, count);
-}
-
 Nanos SdlPlatform::steady_now() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();

@@ -1,0 +1,260 @@
+// The window's timeline with a fake real clock: keys are stamped when the event pump
+// brings them and handed over by the same rule as the simulator's scripted keys, so a
+// window game and its recording replayed in the simulator are the same game.
+#include "platform/paced_platform.hpp"
+
+#include "flow/program.hpp"
+#include "platform/audio_stream.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "platform/sim/script.hpp"
+#include "platform/sim/sim_platform.hpp"
+#include "play/game.hpp"
+#include "services/errors.hpp"
+#include "temp_dir.hpp"
+
+namespace zym {
+namespace {
+
+constexpr Nanos kMs = 1'000'000;
+constexpr KeyPress kF1{0x3B, 0}, kUp{0x48, 0}, kLeft{0x4B, 0};
+
+// A window whose real clock moves only when the platform sleeps or shows, by exactly as
+// much as asked (plus `show_cost` a picture), and whose keys come at given real times.
+class FakeWindow : public PacedPlatform {
+public:
+    struct Arrival {
+        Nanos real;
+        KeyPress key;
+    };
+    struct MusicWait {
+        Nanos real_start, real_end;
+    };
+
+    FakeWindow(std::vector<Arrival> arrivals, Nanos stop, Nanos show_cost = 0)
+        : PacedPlatform(16 * kMs), arrivals_(std::move(arrivals)), stop_(stop), show_cost_(show_cost) {}
+
+    Nanos real = 5'000 * kMs;  // any origin: the timeline starts where the game first waits
+    int shows = 0;
+    std::vector<MusicWait> music_waits;
+
+    // A sound device: a callback for each burst of 512 samples as the real clock passes
+    // it, playing `stream`; what it plays, by the timeline's sample numbers.
+    std::unique_ptr<AudioStream> stream;
+    std::map<std::int64_t, std::int16_t> played;
+
+protected:
+    Nanos real_now() override { return real; }
+    void wait_events(Nanos deadline, Wait kind) override {
+        const Nanos from = real;
+        if (next_ < arrivals_.size() && arrivals_[next_].real <= deadline) {
+            // One pump brings every key that has come by its time.
+            real = std::max(real, arrivals_[next_].real);
+            while (next_ < arrivals_.size() && arrivals_[next_].real <= real) arrived(arrivals_[next_++].key, real);
+        } else {
+            if (deadline == kForever) throw ProgramExit{0};
+            real = std::max(real, deadline);
+        }
+        if (kind == Wait::music) music_waits.push_back({from, real});
+        play_sound();
+        if (real >= stop_) throw ProgramExit{0};
+    }
+    bool picture_changed() override { return picture_ && picture_->rows_changed(); }
+    void show() override {
+        picture_->take_changed_rows();
+        real += show_cost_;
+        ++shows;
+    }
+    void tone_changed(ToneChange change) override {
+        if (stream) stream->send({AudioStream::Message::Kind::tone, change, 0});
+    }
+    void anchor_sound() override {
+        if (stream) stream->send({AudioStream::Message::Kind::anchor, {}, timeline_start()});
+    }
+
+private:
+    static constexpr int kBurst = 512;
+    static inline Nanos device_now_ = 0;
+    static Nanos device_clock() { return device_now_; }
+
+public:
+    void open_sound() {
+        device_now_ = real;
+        stream = std::make_unique<AudioStream>(&device_clock, 3 * kBurst);
+        anchor_sound();
+    }
+
+private:
+    void play_sound() {
+        if (!stream) return;
+        std::int16_t burst[kBurst];
+        while (device_now_ + time_of_samples(kBurst) <= real) {
+            device_now_ += time_of_samples(kBurst);
+            stream->render(burst, kBurst);
+            const std::int64_t start = stream->position() - kBurst;
+            for (int i = 0; i < kBurst; ++i) played[start + i] = burst[i];
+        }
+    }
+
+    std::vector<Arrival> arrivals_;
+    std::size_t next_ = 0;
+    Nanos stop_;
+    Nanos show_cost_;
+};
+
+struct Outcome {
+    int cannon_x, shot_active, shot_x, shot_y;
+    std::vector<std::uint8_t> pixels;
+    bool operator==(const Outcome&) const = default;
+};
+
+// Late in a wave, three aliens left and the march quick: each march note now waits for
+// the one before it. Runs march steps until `stop` says so, and tells how it ended.
+Outcome late_march(Platform& platform, const std::function<bool()>& stop) {
+    Services svc(platform);
+    Game game(svc);
+    svc.open_screen();
+    game.wave = 1;
+    game.lives = 4;
+    game.formation_y = 130;
+    svc.fill_box(0, 100, 640, 470, 1);
+    game.draw_scene();
+    try {
+        game.start_wave();
+    } catch (const Jump&) {
+    }
+    for (int r = 1; r <= 5; ++r)
+        for (int c = 1; c <= 11; ++c) game.alien_alive[r][c] = r == 5 && c <= 3;
+    game.alien_countdown = 3;
+    game.march_delay = 1000;
+    while (!stop()) game.run_march_step();
+    return {game.cannon_x, game.shot_active, game.shot_x, game.shot_y, svc.raster.pixels()};
+}
+
+TEST(PacedHandOver, KeysInOneMarchNoteWaitReplayAsInTheSimulator) {
+    // A first run finds a march note's wait, some steps in.
+    std::size_t chosen = 0;
+    Nanos left = 0;
+    {
+        FakeWindow window({}, FakeWindow::kForever);
+        int steps = 0;
+        late_march(window, [&] { return ++steps > 12; });
+        for (std::size_t i = 0; i < window.music_waits.size() && !left; ++i) {
+            const FakeWindow::MusicWait& w = window.music_waits[i];
+            if (i >= 4 && w.real_end - w.real_start > 10 * kMs) chosen = i, left = w.real_start + 1 * kMs;
+        }
+    }
+    ASSERT_NE(left, 0);
+
+    // The same run with Left and Up pressed 5 ms apart inside that wait, stopped once the
+    // march step after it has begun.
+    std::ostringstream record;
+    Outcome window_outcome;
+    {
+        FakeWindow window({{left, kLeft}, {left + 5 * kMs, kUp}}, FakeWindow::kForever);
+        window.record_to(&record);
+        window_outcome = late_march(window, [&] { return window.music_waits.size() > chosen + 1; });
+    }
+    // Up's handler runs nested in Left's first check point: the shot leaves from where the
+    // cannon stood before Left moved it.
+    EXPECT_EQ(window_outcome.cannon_x, 40 - 6);
+    EXPECT_EQ(window_outcome.shot_active, 1);
+    EXPECT_EQ(window_outcome.shot_x, 40);
+
+    // The recording, replayed in the simulator up to the same moment, is the same game.
+    std::istringstream script(record.str());
+    std::vector<ScriptEvent> keys = parse_script(script);
+    ASSERT_EQ(keys.size(), 3u);  // Left, Up and the end
+    const Nanos end = keys.back().time;
+    keys.pop_back();
+    SimPlatform sim(keys);
+    EXPECT_EQ(late_march(sim, [&] { return sim.now() >= end; }), window_outcome);
+}
+
+TEST(PacedHandOver, AKeyThatComesWhileTheGameDrawsIsTakenInTheNextWait) {
+    // Showing the picture costs 20 ms of real time, more than the first 16 ms wait: that
+    // wait still ends at its own deadline, and the key pressed meanwhile is pumped, and
+    // handed over, in the next wait, at the moment the pump brought it.
+    const Nanos origin = 5'000 * kMs;
+    FakeWindow window({{origin + 5 * kMs, kF1}}, origin + 1'000 * kMs, 20 * kMs);
+    std::ostringstream record;
+    window.record_to(&record);
+    Services services(window);
+    std::vector<Nanos> handled;
+    services.enable_trap(1);
+    services.bind_trap(1, [&] { handled.push_back(window.now()); });
+    services.open_screen();
+    window.timeline_start();  // the timeline begins here, at real time `origin`
+    services.busy_wait(1000);
+    EXPECT_EQ(window.now(), 16 * kMs);
+    EXPECT_TRUE(handled.empty());
+    services.busy_wait(1000);
+    EXPECT_EQ(handled, std::vector<Nanos>{20 * kMs});
+    EXPECT_EQ(window.now(), 32 * kMs);
+    EXPECT_EQ(record.str(), "20.000000 key F1\n");
+}
+
+TEST(PacedHandOver, AStallMovesTheTimelineOnInsteadOfRacing) {
+    const Nanos origin = 5'000 * kMs;
+    FakeWindow window({}, origin + 10'000 * kMs);
+    Services services(window);
+    services.open_screen();
+    window.timeline_start();
+    services.busy_wait(1000);
+    window.real += 2'000 * kMs;  // the machine slept
+    services.busy_wait(1000);    // returns at once, its deadline long gone
+    EXPECT_EQ(window.now(), 32 * kMs);
+    const Nanos before = window.real;
+    services.busy_wait(1000);  // and the next wait lasts its full time from here
+    EXPECT_EQ(window.real - before, 16 * kMs);
+}
+
+TEST(PacedSound, TheDeviceStreamPlaysTheNotesOnTheSimulatorsSamples) {
+    // Twelve seconds of the title: the lettered prompt's notes and the point table's march
+    // notes, played through the window's audio stream with a 32 ms lead, against the
+    // simulator's sound of the same run.
+    testing::TempDir dir;
+    const Nanos origin = 5'000 * kMs, length = 12'000 * kMs;
+    testing::TempDir::write("ZYMBORHI.DAT", "0\r\n");
+    FakeWindow window({}, origin + length);
+    window.open_sound();
+    {
+        Services services(window);
+        Game game(services);
+        EXPECT_EQ(run_program(game), 0);
+    }
+
+    std::vector<std::int16_t> expected;
+    ScriptEvent end;
+    end.kind = ScriptEvent::Kind::end;
+    end.time = window.now();
+    SimPlatform sim({end}, true, collect_sound(expected));
+    {
+        Services services(sim);
+        Game game(services);
+        EXPECT_EQ(run_program(game), 0);
+    }
+    sim.finish_sound();
+
+    // Every sample the device played is the simulator's; and it played the notes.
+    std::size_t compared = 0, sounding = 0, onsets = 0;
+    for (const auto& [sample, value] : window.played) {
+        if (sample < 0 || sample >= static_cast<std::int64_t>(expected.size())) continue;
+        ASSERT_EQ(value, expected[sample]) << "sample " << sample;
+        ++compared;
+        sounding += value != 0;
+        onsets += value != 0 && sample > 0 && expected[sample - 1] == 0;
+    }
+    EXPECT_GT(compared, expected.size() * 9 / 10);
+    EXPECT_GT(sounding, 12000u);  // a quarter of a second of notes at least
+    EXPECT_GE(onsets, 14u) << sounding;  // at least the fourteen lettered notes
+}
+
+}  // namespace
+}  // namespace zym
