@@ -69,9 +69,10 @@ void Game::cannon_loss() {
         redraw_x += 16;
     }
     --lives;
-    if (lives == 0) jump(Phase::game_over);
+    // At or below 0 too: a game restarted by F2 during the game over starts with none.
+    if (lives <= 0) jump(Phase::game_over);
     static constexpr const char* kIcon[4] = {"", "BM480,336 C0 X", "BM540,336 C0 X", "BM600,336 C0 X"};
-    draw_shape(kIcon[lives], cannon_shape);  // lives is 1..3 here
+    if (lives <= 3) draw_shape(kIcon[lives], cannon_shape);
     svc.busy_wait(150000, scratch_n);
     draw_cannon(",440 C0 X");
     cannon_x = 40;

@@ -40,8 +40,10 @@ void Game::award_bonus_life() {
     if (lives != 4) {
         ++lives;
         show_reserve_icons();
+        // Then the icons beyond the lives - 1 reserve cannons.
         if (lives <= 3) draw_shape("BM600,336 C0 X", cannon_shape);
-        if (lives == 2) draw_shape("BM540,336 C0 X", cannon_shape);
+        if (lives <= 2) draw_shape("BM540,336 C0 X", cannon_shape);
+        if (lives <= 1) draw_shape("BM480,336 C0 X", cannon_shape);
     }
     draw_bonus_line();
 }

@@ -1,5 +1,7 @@
 // The wave change: the emptied formation comes back lower, with the score and the
 // cannons kept; the best score rises here when beaten without the code.
+#include <algorithm>
+
 #include "play/game.hpp"
 
 namespace zym {
@@ -14,7 +16,8 @@ void Game::wave_change() {
     svc.busy_wait(150000, scratch_n);
     draw_scene();
     draw_bonus_line();
-    if (lives != 4) svc.fill_box(615 - 50 * (4 - lives), 330, 615, 350, 0);
+    // The box of the missing icons ends at the icon area's left edge, even with no lives.
+    if (lives != 4) svc.fill_box(615 - 50 * (4 - std::max(lives, 1)), 330, 615, 350, 0);
     input_locked = 0;
     jump(Phase::start_wave);
 }

@@ -99,11 +99,17 @@ TEST_F(BombTest, LosingTheLastCannonEndsTheGameAtOnce) {
         EXPECT_EQ(jump_of([&] { game.cannon_loss(); }), Phase::march_loop);
         EXPECT_EQ(at(icon, 340), 0) << lives;
     }
-    game.lives = 1;
-    const Nanos start = platform.now();
-    EXPECT_EQ(jump_of([&] { game.cannon_loss(); }), Phase::game_over);
-    EXPECT_EQ(platform.now(), start);
-    EXPECT_EQ(game.input_locked, 1);
+    // 0 and below: a game that F2 started during a game over, with no cannon left.
+    for (const int lives : {1, 0, -1}) {
+        game.lives = lives;
+        const std::vector<std::uint8_t> panel(svc.raster.pixels().begin() + 320 * 640,
+                                              svc.raster.pixels().begin() + 360 * 640);
+        const Nanos start = platform.now();
+        EXPECT_EQ(jump_of([&] { game.cannon_loss(); }), Phase::game_over) << lives;
+        EXPECT_EQ(platform.now(), start);
+        EXPECT_EQ(game.input_locked, 1);
+        EXPECT_TRUE(std::equal(panel.begin(), panel.end(), svc.raster.pixels().begin() + 320 * 640)) << lives;
+    }
 }
 
 TEST_F(BombTest, LaunchPicksARandomLiveAlienAndSkipsADeadOne) {

@@ -84,5 +84,13 @@ TEST_F(PanelTest, BothAwardsNeverComeInOneRefreshAndIconsFollowTheLives) {
     EXPECT_EQ(at(600, 336), 0);
 }
 
+TEST_F(PanelTest, ABonusCannonFromNoLivesShowsNoReserve) {
+    game.lives = 0;  // a game F2 started during a game over
+    game.score = 5001;
+    game.panel_refresh();
+    EXPECT_EQ(game.lives, 1);
+    for (const int x : {480, 540, 600}) EXPECT_EQ(count(10, x - 6, 336, x + 7, 344), 0) << x;
+}
+
 }  // namespace
 }  // namespace zym::testing

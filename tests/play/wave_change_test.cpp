@@ -47,5 +47,19 @@ TEST_F(WaveChangeTest, IconsShowTheCannonsLeftAndTheBonusLineIsBack) {
     EXPECT_EQ(game.formation_y, 169);
 }
 
+TEST_F(WaveChangeTest, WithNoLivesLeftTheIconBoxKeepsToTheIconArea) {
+    // A game that F2 started during a game over has lives at 0 or below; the box must
+    // still spare the word BASES left of the icons.
+    game.lives = 1;
+    jump_of([&] { game.wave_change(); });
+    const std::vector<std::uint8_t> one_life(svc.raster.pixels().begin(), svc.raster.pixels().end());
+    for (const int lives : {0, -1}) {
+        game.lives = lives;
+        game.wave = 1;
+        jump_of([&] { game.wave_change(); });
+        EXPECT_TRUE(std::equal(one_life.begin(), one_life.end(), svc.raster.pixels().begin())) << lives;
+    }
+}
+
 }  // namespace
 }  // namespace zym::testing
