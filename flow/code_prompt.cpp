@@ -5,10 +5,18 @@
 namespace zym {
 
 namespace {
-constexpr int kPromptRow = 8, kPromptColumn = 49;
-}
+// The prompt's line, which the blanking clears: columns 49 to 78 of row 8.
+constexpr int kPromptRow = 8, kPromptColumn = 49, kPromptWidth = 30;
+constexpr int kLastColumn = kPromptColumn + kPromptWidth - 1;
 
-// The line input: "code? " then the typed text, echoed, up to the end of the text row.
+std::string without_blanks_around(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? "" : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+}  // namespace
+
+// The line input: "code? " then the typed text, echoed, up to the end of the line that
+// the blanking clears, so that nothing typed outlives the prompt.
 // It reads the keyboard buffer and has no check point inside: trapped keys pressed
 // meanwhile are only recorded.
 std::string Game::read_code_line() {
@@ -30,7 +38,7 @@ std::string Game::read_code_line() {
             entry.pop_back();
             screen.set_text_cursor(kPromptRow, column - 1);
             screen.write_text(" ");
-        } else if (*key >= ' ' && *key <= '~' && column <= kTextColumns) {
+        } else if (*key >= ' ' && *key <= '~' && column <= kLastColumn) {
             entry += *key;
             screen.set_text_cursor(kPromptRow, column);
             screen.write_text(std::string(1, *key));
@@ -46,9 +54,11 @@ void Game::code_prompt_handler() {
     input_locked = 1;
     code_prompt_open = 1;
     svc.set_text_cursor(kPromptRow, kPromptColumn);
-    svc.write_text(std::string(30, ' '));
+    svc.write_text(std::string(kPromptWidth, ' '));
     svc.set_text_cursor(kPromptRow, kPromptColumn);
-    code_entry = read_code_line();
+    // A Space pressed during play waits in the keyboard buffer: blanks around the entry
+    // are no part of it.
+    code_entry = without_blanks_around(read_code_line());
     if (code_entry == "parsnips") {
         invincible = 1;
         cheat_used = 1;
@@ -63,7 +73,7 @@ void Game::code_prompt_handler() {
     }
     svc.busy_wait(150000, scratch_n);
     svc.set_text_cursor(kPromptRow, kPromptColumn);
-    svc.write_text(std::string(30, ' '));
+    svc.write_text(std::string(kPromptWidth, ' '));
     input_locked = 0;
     code_prompt_open = 0;
     draw_bonus_line();

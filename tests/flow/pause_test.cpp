@@ -100,6 +100,7 @@ TEST_F(CodePromptTest, EntriesAndWhatTheyDo) {
         const char* entry;
         const char* shown;
         int invincible_after, cheat_after;
+        const char* kept = nullptr;  // the entry without blanks around it, if it had any
     } cases[] = {
         {0, "parsnips", "invincibility cheat  - enabled", 1, 1},
         {1, "parsnips", "invincibility cheat  - enabled", 1, 1},
@@ -109,6 +110,8 @@ TEST_F(CodePromptTest, EntriesAndWhatTheyDo) {
         {0, "PARSNIPS", "code? PARSNIPS                ", 0, 0},
         {0, "carrots", "code? carrots                 ", 0, 0},
         {0, "", "code?                         ", 0, 0},
+        {0, "  parsnips ", "invincibility cheat  - enabled", 1, 1, "parsnips"},
+        {0, "pars nips", "code? pars nips               ", 0, 0},
     };
     for (const auto& c : cases) {
         game.invincible = c.invincible_before;
@@ -116,7 +119,7 @@ TEST_F(CodePromptTest, EntriesAndWhatTheyDo) {
         EXPECT_EQ(enter_code(c.entry), c.shown) << c.entry;
         EXPECT_EQ(game.invincible, c.invincible_after) << c.entry;
         EXPECT_EQ(game.cheat_used, c.cheat_after) << c.entry;
-        EXPECT_EQ(game.code_entry, c.entry);
+        EXPECT_EQ(game.code_entry, c.kept ? c.kept : c.entry);
     }
 }
 
@@ -137,9 +140,28 @@ TEST_F(CodePromptTest, BackspaceEditsAndTheEntryEndsAtTheRowsEnd) {
     game.code_prompt_handler();
     EXPECT_EQ(game.code_entry, "parsnips");
     EXPECT_EQ(game.invincible, 1);
-    const std::string long_entry(40, 'x');
-    enter_code(long_entry);
-    EXPECT_EQ(game.code_entry, std::string(26, 'x'));  // columns 55 to 80
+}
+
+TEST_F(CodePromptTest, TheEntryEndsWhereTheBlankingDoes) {
+    // Columns 79 and 80 of row 8, the panel's edge, must come out of the prompt as they
+    // went in, after a full entry and a Backspace at its end alike.
+    const auto edge = [&] {
+        std::vector<std::uint8_t> cells;
+        for (int y = 7 * 16; y < 8 * 16; ++y)
+            for (int x = 78 * 8; x < 80 * 8; ++x) cells.push_back(at(x, y));
+        return cells;
+    };
+    const std::vector<std::uint8_t> before = edge();
+    enter_code(std::string(40, 'x'));
+    EXPECT_EQ(game.code_entry, std::string(24, 'x'));  // columns 55 to 78
+    EXPECT_EQ(edge(), before);
+    Nanos t = platform.now() + 10 * kMs;
+    for (int i = 0; i < 30; ++i) press(t += kMs, 0, 'y');
+    press(t += kMs, 0x0E, 8);
+    press(t += kMs, 0x1C, 13);
+    game.code_prompt_handler();
+    EXPECT_EQ(game.code_entry, std::string(23, 'y'));
+    EXPECT_EQ(edge(), before);
 }
 
 TEST_F(CodePromptTest, KeysPressedDuringTheEntryAreOnlyRecorded) {
