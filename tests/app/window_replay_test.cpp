@@ -1,0 +1,96 @@
+// A game played in the real window, with real key presses, and recorded: replayed in
+// zymborks-sim it is the same game, to the pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "png_reader.hpp"
+#include "temp_dir.hpp"
+#include "window_driver.hpp"
+#include "xvfb.hpp"
+
+namespace zym::testing {
+namespace {
+
+// The time of the first line of `script` that holds `what`, in milliseconds.
+double stamp_of(const std::string& script, const std::string& what) {
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(what) != std::string::npos) return std::stod(line);
+    ADD_FAILURE() << "no line with " << what << " in\n" << script;
+    return 0;
+}
+
+// `script` with `line` put in its place by time.
+std::string insert_line(const std::string& script, double time, const std::string& line) {
+    std::istringstream lines(script);
+    std::string out, text;
+    bool placed = false;
+    while (std::getline(lines, text)) {
+        if (!placed && !text.empty() && text[0] != '#' && std::stod(text) > time) {
+            out += line + "\n";
+            placed = true;
+        }
+        out += text + "\n";
+    }
+    return out;
+}
+
+TEST(WindowReplay, AWindowGameReplaysInTheSimulatorToThePixel) {
+    Xvfb server("1280x1024x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (is the xvfb package installed?)";
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // the sound path runs, with no card to hear it
+    TempDir dir;
+    TempDir::write("ZYMBORHI.DAT", "0\r\n");
+    TempDir::write("start.DAT", "0\r\n");
+
+    Child game({ZYM_GAME, "--scale", "1", "--record", "game.sim"});
+    const std::string window = find_window("The Zymborks", 10000);
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    pause_for(10000);  // the title letters its prompt before F2 counts
+    for (const char* key : {"F2", "", "Left", "Left", "Right", "Up", "", "Left", "Up", "", "F1"}) {
+        if (*key) press_key(window, key);
+        pause_for(300);
+    }
+    pause_for(700);
+    const Grab paused = grab_window(window);
+    press_key(window, "F10");
+    ASSERT_EQ(game.wait(5000), 0);
+    ASSERT_EQ(paused.width, 640);
+    ASSERT_EQ(paused.height, 480);
+
+    // The recording: the starting file, then the keys handed over, then the end.
+    const std::string script = read_text("game.sim");
+    EXPECT_EQ(script.substr(0, script.find('\n')), "# ZYMBORHI.DAT held:0 CR LF");
+    const double f1 = stamp_of(script, " key F1"), f10 = stamp_of(script, " key F10");
+    ASSERT_LT(f1, f10);
+    std::ostringstream shot;
+    shot.setf(std::ios::fixed);
+    shot.precision(6);
+    shot << (f1 + f10) / 2 << " shot replay.png";
+    std::ostringstream state;
+    state.setf(std::ios::fixed);
+    state.precision(6);
+    state << (f1 + f10) / 2 << " state replay.txt";
+    TempDir::write("replay.sim", insert_line(insert_line(script, (f1 + f10) / 2, shot.str()), (f1 + f10) / 2 + 0.001,
+                                             state.str()));
+
+    TempDir::write("ZYMBORHI.DAT", TempDir::read("start.DAT"));
+    ASSERT_EQ(run_command(std::string(ZYM_SIM) + " replay.sim").status, 0);
+    const std::string png = TempDir::read("replay.png");
+    const Image replayed = decode_png(std::vector<std::uint8_t>(png.begin(), png.end()));
+    ASSERT_FALSE(replayed.rgb.empty());
+    int differing = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) differing += paused.at(x, y) != replayed.at(x, y);
+    EXPECT_EQ(differing, 0);
+    // And it was a game, paused there.
+    const std::string vars = TempDir::read("replay.txt");
+    EXPECT_NE(vars.find("\npaused 1\n"), std::string::npos) << vars;
+    EXPECT_NE(vars.find("\nwave 1\n"), std::string::npos) << vars;
+}
+
+}  // namespace
+}  // namespace zym::testing

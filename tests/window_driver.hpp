@@ -1,0 +1,134 @@
+#pragma once
+// Drives the real window program from outside, as a player would: starts it on a test
+// X server, presses keys with xdotool (real key events through XTEST), grabs the window
+// with xwd, and runs zymborks-sim on what it recorded.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace zym::testing {
+
+// What a command printed on standard output, and its exit status.
+struct Ran {
+    std::string out;
+    int status = -1;
+};
+inline Ran run_command(const std::string& command) {
+    Ran ran;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        std::size_t n;
+        while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) ran.out.append(buffer.data(), n);
+        const int status = pclose(pipe);
+        ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return ran;
+}
+
+inline void pause_for(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// A program started in the background; killed if the test ends before it does.
+class Child {
+public:
+    explicit Child(std::vector<std::string> argv) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            std::vector<char*> args;
+            for (std::string& a : argv) args.push_back(a.data());
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+    }
+    ~Child() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The exit status once the program has ended within `ms`, else -1.
+    int wait(int ms) {
+        for (int waited = 0; waited <= ms; waited += 20) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            pause_for(20);
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+// The X window of the game, once it is mapped (empty after `ms` without one).
+inline std::string find_window(const std::string& title, int ms) {
+    for (int waited = 0; waited <= ms; waited += 100) {
+        const Ran found = run_command("xdotool search --onlyvisible --name '" + title + "' 2>/dev/null");
+        if (found.status == 0 && !found.out.empty()) return found.out.substr(0, found.out.find('\n'));
+        pause_for(100);
+    }
+    return {};
+}
+
+// Presses (and releases) a key in the focused window, as a keyboard would.
+inline void press_key(const std::string& window, const std::string& key) {
+    run_command("xdotool windowfocus --sync " + window + " key " + key);
+}
+
+// A window's picture, read from an xwd dump: 32-bit pixels, any byte order.
+struct Grab {
+    int width = 0, height = 0;
+    std::vector<std::array<std::uint8_t, 3>> rgb;
+    std::array<std::uint8_t, 3> at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+inline Grab grab_window(const std::string& window) {
+    Grab grab;
+    const Ran dump = run_command("xwd -silent -id " + window);
+    const std::string& d = dump.out;
+    if (dump.status != 0 || d.size() < 100) return grab;
+    auto field = [&](int i) {
+        const auto* p = reinterpret_cast<const unsigned char*>(d.data()) + 4 * i;
+        return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+    };
+    const std::uint32_t header = field(0), width = field(4), height = field(5), byte_order = field(7),
+                        bits_per_pixel = field(11), bytes_per_line = field(12), colours = field(19);
+    const std::size_t start = header + colours * 12;
+    if (bits_per_pixel != 32 || d.size() < start + bytes_per_line * height) return grab;
+    grab.width = static_cast<int>(width);
+    grab.height = static_cast<int>(height);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(d.data()) + start + y * bytes_per_line + 4 * x;
+            // LSB first: blue, green, red, unused; MSB first the other way round.
+            grab.rgb.push_back(byte_order == 0 ? std::array<std::uint8_t, 3>{p[2], p[1], p[0]}
+                                               : std::array<std::uint8_t, 3>{p[1], p[2], p[3]});
+        }
+    return grab;
+}
+
+inline std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace zym::testing
