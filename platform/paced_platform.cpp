@@ -18,11 +18,18 @@ void PacedPlatform::present() {
     if (picture_changed() && real_now() >= last_show_ + refresh_) show_now();
 }
 
-void PacedPlatform::arrived(KeyPress key, Nanos when) {
-    Nanos time = std::max(now(), when - timeline_start());
+Nanos PacedPlatform::logical(Nanos when) { return std::max(now(), when - timeline_start()); }
+
+void PacedPlatform::arrived(KeyPress key, Nanos when, int source) {
+    Nanos time = logical(when);
     if (!waiting_.empty()) time = std::max(time, waiting_.back().time);
     waiting_.push_back({time, key});
+    repeat_.hold(source, key.code);
 }
+
+void PacedPlatform::released(int source, Nanos when) { repeat_.let_go(source, logical(when)); }
+
+void PacedPlatform::released_all(Nanos when) { repeat_.let_go_all(logical(when)); }
 
 void PacedPlatform::ticker_started(std::int64_t) {
     wake_sound();
@@ -37,12 +44,18 @@ void PacedPlatform::wake_sound() {
 
 std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
     for (;;) {
-        if (!waiting_.empty() && waiting_.front().time <= limit) {
-            wake_sound();
-            return std::max(waiting_.front().time, now());
-        }
         const Nanos real = real_now();
         const Nanos start = timeline_start();
+        std::optional<Nanos> due;
+        if (!waiting_.empty() && waiting_.front().time <= limit) due = waiting_.front().time;
+        // A repeat falls due once real time has reached it, never ahead of it.
+        const auto repeat = repeat_.next();
+        const bool repeat_ahead = repeat && repeat->time <= limit;
+        if (repeat_ahead && real - start >= repeat->time) due = std::min(due.value_or(repeat->time), repeat->time);
+        if (due) {
+            wake_sound();
+            return std::max(*due, now());
+        }
         if (limit != kForever && real - start >= limit) {
             const Nanos late = real - start - limit;
             if (late > kStall) {
@@ -50,11 +63,13 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
                 // here rather than racing through the time it missed.
                 *start_ += late;
                 for (Stamped& key : waiting_) key.time = std::min(key.time, limit);
+                repeat_.catch_up(limit);
                 anchor_sound();
             }
             return std::nullopt;
         }
         Nanos wake = limit == kForever ? kForever : start + limit;
+        if (repeat_ahead) wake = std::min(wake, start + repeat->time);
         if (kind != Wait::music && picture_changed()) {
             const Nanos slot = last_show_ + refresh_;
             // A busy-wait shorter than a refresh still shows its picture: the point
@@ -82,14 +97,25 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
 }
 
 bool PacedPlatform::run_due_events() {
+    // Keys and repeats due by now, in the order of their times.
     bool handed_over = false;
-    while (!waiting_.empty() && waiting_.front().time <= now()) {
-        const KeyPress key = waiting_.front().key;
-        waiting_.pop_front();
-        hand_over(key);
+    for (;;) {
+        const auto repeat = repeat_.next();
+        const bool key_due = !waiting_.empty() && waiting_.front().time <= now();
+        const bool repeat_due = repeat && repeat->time <= now();
+        if (key_due && (!repeat_due || waiting_.front().time <= repeat->time)) {
+            const KeyPress key = waiting_.front().key;
+            waiting_.pop_front();
+            repeat_.pressed(key.code, now());
+            hand_over(key);
+        } else if (repeat_due) {
+            repeat_.repeated();
+            hand_over({repeat->code, 0});
+        } else {
+            return handed_over;
+        }
         handed_over = true;
     }
-    return handed_over;
 }
 
 }  // namespace zym

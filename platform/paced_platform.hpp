@@ -3,10 +3,12 @@
 // sleeps until the real time of its logical deadline (the timeline's real start plus the
 // logical time), so drawing or presenting late never stretches the next wait. Keys are
 // stamped with the real moment the event pump brings them, and handed over by the
-// timeline's rule. The back end supplies the clock, the event pump, the picture and the
-// sound device.
+// timeline's rule; the game's own repeats of held keys are stamped on the timeline and
+// handed over by the same rule, each once real time has reached it. The back end
+// supplies the clock, the event pump, the picture and the sound device.
 #include <deque>
 
+#include "platform/key_repeat.hpp"
 #include "platform/timeline.hpp"
 
 namespace zym {
@@ -43,7 +45,12 @@ protected:
     virtual void anchor_sound() {}
 
     // A key-down brought by the event pump at real time `when`; keys of one pump share it.
-    void arrived(KeyPress key, Nanos when);
+    // `source` names what was pressed (a key's place, a pad's button): while it stays down,
+    // a Left, Right or Up repeats.
+    void arrived(KeyPress key, Nanos when, int source);
+    // `source` was let go at real time `when`; all of them (the window lost the focus).
+    void released(int source, Nanos when);
+    void released_all(Nanos when);
     void set_refresh_interval(Nanos interval) { refresh_ = interval; }
 
 private:
@@ -52,12 +59,15 @@ private:
     void ticker_started(std::int64_t sample) final;
     void show_now();
     void wake_sound();
+    // The logical time of real time `when`, never before now.
+    Nanos logical(Nanos when);
 
     struct Stamped {
         Nanos time;
         KeyPress key;
     };
     std::deque<Stamped> waiting_;
+    KeyRepeat repeat_;
     std::optional<Nanos> start_;
     Nanos refresh_;
     Nanos last_show_ = 0;

@@ -49,6 +49,7 @@ SdlPlatform::SdlPlatform(const Options& options) : PacedPlatform(1'000'000'000 /
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) sdl_failure("cannot start the display");
+    pads_ = std::make_unique<Gamepads>();
 
     int scale = std::max(0, options.scale);
     SDL_Rect usable;
@@ -74,6 +75,7 @@ SdlPlatform::SdlPlatform(const Options& options) : PacedPlatform(1'000'000'000 /
 
 SdlPlatform::~SdlPlatform() {
     close_sound();
+    pads_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -159,30 +161,41 @@ void SdlPlatform::handle(const SDL_Event& event, Nanos when) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESTORED: window_changed_ = true; break;
+                // Keys let go elsewhere never come back up here.
+                case SDL_WINDOWEVENT_FOCUS_LOST: released_all(when); break;
                 default: break;
             }
             break;
         case SDL_KEYDOWN: {
             const SDL_Keysym& key = event.key.keysym;
+            // The desktop's repeats, and the text they type, are not the game's: it makes
+            // its own, the same on every machine.
+            suppress_text_ = event.key.repeat != 0;
+            if (event.key.repeat) break;
             if ((key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) &&
                 (key.mod & KMOD_ALT)) {
-                if (!event.key.repeat) toggle_full_screen();
+                toggle_full_screen();
                 break;
             }
             const KeyPress press = translate(key.scancode);
-            suppress_text_ = false;
             if (press.code == 0 && press.ch == 0) break;
             // A keypad arrow that a trap takes must not also type its digit.
             suppress_text_ = press.ch == 0;
-            arrived(press, when);
+            arrived(press, when, key.scancode);
             break;
         }
+        case SDL_KEYUP: released(event.key.keysym.scancode, when); break;
         case SDL_TEXTINPUT:
             if (std::exchange(suppress_text_, false)) break;
             for (const char* c = event.text.text; *c; ++c)
-                if (*c >= ' ' && *c <= '~') arrived({0, *c}, when);
+                if (*c >= ' ' && *c <= '~') arrived({0, *c}, when, -1);
             break;
-        default: break;
+        default:
+            for (const Gamepads::Change& change : pads_->handle(event)) {
+                if (change.down) arrived(change.key, when, change.source);
+                else released(change.source, when);
+            }
+            break;
     }
 }
 

@@ -2,7 +2,7 @@
 // The real machine: the timeline paced by the real clock in an SDL2 window. The changed
 // rows of the raster go straight into the window surface, whole-number scaled; the
 // square wave is rendered in the audio callback from the stamped tone changes; the
-// keyboard becomes key-down codes and buffered bytes.
+// keyboard and gamepads become key-down codes and buffered bytes.
 #include <SDL.h>
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "platform/audio_stream.hpp"
 #include "platform/paced_platform.hpp"
 #include "platform/picture.hpp"
+#include "platform/sdl/gamepads.hpp"
 
 namespace zym {
 
@@ -65,7 +66,8 @@ private:
     Placement placement_;
     std::array<std::uint32_t, 16> colours_{};
     bool window_changed_ = true;
-    bool suppress_text_ = false;  // drops the text of a key that a trap consumed
+    bool suppress_text_ = false;  // drops the text of a key that a trap consumed, or of a desktop repeat
+    std::unique_ptr<Gamepads> pads_;
 
     bool sound_wanted_;
     bool told_no_sound_ = false;

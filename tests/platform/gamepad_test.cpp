@@ -1,0 +1,150 @@
+// Gamepads in the window, through SDL's virtual joystick (no hardware): plugged in while
+// the game runs, their buttons and stick become the game's keys, held ones repeating at
+// the game's own pace, and unplugging lets go of everything.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/key_repeat.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+#include "services/raster.hpp"
+
+namespace zym {
+namespace {
+
+constexpr Nanos kMs = 1'000'000;
+
+struct Stamped {
+    Nanos time;
+    std::uint8_t code;
+};
+
+class Keys : public KeySink {
+public:
+    explicit Keys(Platform& platform) : platform_(platform) {}
+    void key_down(KeyPress key) override { got.push_back({platform_.now(), key.code}); }
+    std::vector<Stamped> take() { return std::exchange(got, {}); }
+    std::vector<Stamped> got;
+
+private:
+    Platform& platform_;
+};
+
+class GamepadTest : public ::testing::Test {
+protected:
+    GamepadTest() {
+        // The test's window may not have the focus; a player's always does.
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        SdlPlatform::Options options;
+        options.title = "The Zymborks (gamepad test)";
+        options.scale = 1;
+        options.sound = false;
+        platform = std::make_unique<SdlPlatform>(options);
+        raster.open_screen();
+        keys = std::make_unique<Keys>(*platform);
+        platform->connect(keys.get(), nullptr, &raster);
+    }
+    ~GamepadTest() override {
+        platform->connect(nullptr, nullptr, nullptr);
+        if (device >= 0) SDL_JoystickDetachVirtual(device);
+    }
+
+    void plug_in() {
+        SDL_VirtualJoystickDesc pad{};
+        pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+        pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        pad.name = "virtual pad";
+        device = SDL_JoystickAttachVirtualEx(&pad);
+        ASSERT_GE(device, 0) << SDL_GetError();
+        joystick = SDL_JoystickOpen(device);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        run(100);
+    }
+    // The window's game runs for `ms` milliseconds of its timeline.
+    void run(int ms) {
+        const Nanos end = platform->now() + ms * kMs;
+        while (platform->now() < end) platform->sleep_until(end);
+    }
+    void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down); }
+    void stick(Sint16 x) { SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, x); }
+
+    // `code` once, then at the game's own repeat from that first stamp.
+    static void expect_repeating(const std::vector<Stamped>& got, std::uint8_t code, std::size_t at_least,
+                                 std::size_t at_most) {
+        ASSERT_GE(got.size(), at_least);
+        EXPECT_LE(got.size(), at_most);
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_EQ(got[k].code, code) << k;
+            if (k > 0)
+                EXPECT_EQ(got[k].time - got[0].time, KeyRepeat::kDelay + static_cast<Nanos>(k - 1) * KeyRepeat::kPeriod)
+                    << k;
+        }
+    }
+
+    Raster raster;
+    std::unique_ptr<SdlPlatform> platform;
+    std::unique_ptr<Keys> keys;
+    int device = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(GamepadTest, ButtonsAreTheGamesKeys) {
+    plug_in();
+    const std::pair<SDL_GameControllerButton, std::uint8_t> taps[] = {
+        {SDL_CONTROLLER_BUTTON_A, 0x48},      // fire
+        {SDL_CONTROLLER_BUTTON_START, 0x3C},  // F2
+        {SDL_CONTROLLER_BUTTON_BACK, 0x3B},   // F1
+        {SDL_CONTROLLER_BUTTON_GUIDE, 0x44},  // F10
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0x4B},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0x4D},
+    };
+    for (const auto& [b, code] : taps) {
+        button(b, true);
+        run(100);
+        button(b, false);
+        run(400);  // past the repeat's delay: a released button repeats nothing
+        const std::vector<Stamped> got = keys->take();
+        ASSERT_EQ(got.size(), 1u) << b;
+        EXPECT_EQ(got[0].code, code) << b;
+    }
+    button(SDL_CONTROLLER_BUTTON_X, true);  // no use in the game
+    button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    run(100);
+    EXPECT_TRUE(keys->take().empty());
+}
+
+TEST_F(GamepadTest, HeldDirectionsAndFireRepeatAtTheGamesOwnPace) {
+    plug_in();
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    run(430);  // the press, then repeats at 250, 300, 350, 400 ms
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    run(300);
+    expect_repeating(keys->take(), 0x4B, 4, 6);
+
+    stick(12000);  // less than half the travel: nothing
+    run(300);
+    EXPECT_TRUE(keys->take().empty());
+    stick(20000);
+    run(330);
+    stick(0);
+    run(300);
+    expect_repeating(keys->take(), 0x4D, 2, 4);
+    stick(-32768);
+    run(330);
+    stick(-12000);  // back inside half the travel: let go
+    run(300);
+    expect_repeating(keys->take(), 0x4B, 2, 4);
+
+    // Unplugged while fire is held: the repeat stops with the pad.
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    run(330);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+    device = -1;
+    run(400);
+    expect_repeating(keys->take(), 0x48, 2, 4);
+}
+
+}  // namespace
+}  // namespace zym
