@@ -25,7 +25,7 @@ bool KeyRepeat::held(std::uint8_t code) const {
 }
 
 void KeyRepeat::hold(int source, std::uint8_t code) {
-    if (!repeats(code)) return;
+    if (source < 0 || !repeats(code)) return;
     std::erase_if(holders_, [&](const auto& h) { return h.first == source; });
     holders_.emplace_back(source, code);
     // The new press starts the repeat afresh once it is handed over.

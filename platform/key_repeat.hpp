@@ -20,7 +20,8 @@ public:
     // Left, Right and Up repeat; nothing else does.
     static bool repeats(std::uint8_t code);
 
-    // `source` (any number naming what was pressed) holds `code` from now on.
+    // `source` (a number naming what was pressed) holds `code` from now on; a negative
+    // source holds nothing (a key that only went down, such as typed text).
     void hold(int source, std::uint8_t code);
     // `source` lets go at logical time `time`: once nothing holds its key, no repeat of it
     // comes after `time`.

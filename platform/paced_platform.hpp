@@ -46,7 +46,7 @@ protected:
 
     // A key-down brought by the event pump at real time `when`; keys of one pump share it.
     // `source` names what was pressed (a key's place, a pad's button): while it stays down,
-    // a Left, Right or Up repeats.
+    // a Left, Right or Up repeats. A negative source is a key that only went down.
     void arrived(KeyPress key, Nanos when, int source);
     // `source` was let go at real time `when`; all of them (the window lost the focus).
     void released(int source, Nanos when);

@@ -56,7 +56,7 @@ protected:
         if (next_ < arrivals_.size() && arrivals_[next_].real <= deadline) {
             // One pump brings every key that has come by its time.
             real = std::max(real, arrivals_[next_].real);
-            while (next_ < arrivals_.size() && arrivals_[next_].real <= real) arrived(arrivals_[next_++].key, real);
+            while (next_ < arrivals_.size() && arrivals_[next_].real <= real) arrived(arrivals_[next_++].key, real, -1);
         } else {
             if (deadline == kForever) throw ProgramExit{0};
             real = std::max(real, deadline);
