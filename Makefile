@@ -11,8 +11,19 @@ TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libx
                  x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev
 PACKAGE_PACKAGES := $(RUN_PACKAGES) file dpkg-dev
+CLANG_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 
-.PHONY: all build build-tests run test bench install package screenshots clean
+# The sanitizer build: the whole suite again, compiled by clang with address and
+# undefined-behaviour checks, where any report ends the program with status 86 and so
+# fails its test. Leaks are only excused inside system libraries (the suppression file);
+# full stacks are kept so that those can be told apart.
+ASAN_DIR ?= $(BUILD_DIR)/asan
+SANITIZE := -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+SANITIZER_ENV := ASAN_OPTIONS=exitcode=86:fast_unwind_on_malloc=0:detect_stack_use_after_return=1 \
+                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
+                 UBSAN_OPTIONS=print_stacktrace=1:exitcode=86
+
+.PHONY: all build build-tests build-asan run test bench install package screenshots clean
 
 all: build
 
@@ -51,8 +62,15 @@ run: build
 	@[ -e ZYMBORHI.DAT ] || printf '0\r\n' > ZYMBORHI.DAT
 	$(BUILD_DIR)/zymborks
 
-test: build-tests
+build-asan:
+	$(call need,$(TEST_PACKAGES) $(CLANG_PACKAGES))
+	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYM_TESTS=ON -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+test: build-tests build-asan
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) --timeout 600
 
 bench:
 	$(call need,$(BENCH_PACKAGES))

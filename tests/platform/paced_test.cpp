@@ -182,8 +182,8 @@ TEST(PacedHandOver, AKeyThatComesWhileTheGameDrawsIsTakenInTheNextWait) {
     // wait still ends at its own deadline, and the key pressed meanwhile is pumped, and
     // handed over, in the next wait, at the moment the pump brought it.
     const Nanos origin = 5'000 * kMs;
+    std::ostringstream record;  // outlives the window, which writes its last line on closing
     FakeWindow window({{origin + 5 * kMs, kF1}}, origin + 1'000 * kMs, 20 * kMs);
-    std::ostringstream record;
     window.record_to(&record);
     Services services(window);
     std::vector<Nanos> handled;
