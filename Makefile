@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 RUN_PACKAGES := cmake g++ make libsdl2-dev zlib1g-dev console-data
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool \
                  x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db
-BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev xvfb xdotool python3
 PACKAGE_PACKAGES := $(RUN_PACKAGES) file dpkg-dev
 CLANG_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 
@@ -75,8 +75,9 @@ test: build-tests build-asan
 bench:
 	$(call need,$(BENCH_PACKAGES))
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=ON
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target zymborks_bench
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zymborks_bench zymborks zymborks-sim
 	$(BUILD_DIR)/bench/zymborks_bench
+	python3 bench/program_bench.py $(CURDIR)/$(BUILD_DIR)/zymborks $(CURDIR)/$(BUILD_DIR)/zymborks-sim
 
 # make install PREFIX=DIR (default /usr/local): the programs, menu entry, icons, manual
 # page and licence.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <thread>
@@ -70,12 +71,17 @@ SdlPlatform::SdlPlatform(const Options& options) : PacedPlatform(1'000'000'000 /
     SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
     SDL_StartTextInput();
     record_to(options.record);
+    if (const char* path = std::getenv("ZYM_TRACE")) {
+        trace_ = std::make_unique<std::ofstream>(path);
+        trace_sound_ = std::fopen((std::string(path) + ".pcm").c_str(), "wb");
+    }
     open_sound();
 }
 
 SdlPlatform::~SdlPlatform() {
     close_sound();
     pads_.reset();
+    if (trace_sound_) std::fclose(trace_sound_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
 }
@@ -123,7 +129,9 @@ void SdlPlatform::close_sound() {
 }
 
 void SdlPlatform::audio_callback(void* self, Uint8* stream, int bytes) {
-    static_cast<SdlPlatform*>(self)->stream_->render(reinterpret_cast<std::int16_t*>(stream), bytes / 2);
+    auto* platform = static_cast<SdlPlatform*>(self);
+    platform->stream_->render(reinterpret_cast<std::int16_t*>(stream), bytes / 2);
+    if (platform->trace_sound_) std::fwrite(stream, 1, static_cast<std::size_t>(bytes), platform->trace_sound_);
 }
 
 Nanos SdlPlatform::sound_lead() const {
@@ -147,6 +155,18 @@ void SdlPlatform::tone_changed(ToneChange change) {
 }
 
 // --- keys ---
+
+void SdlPlatform::trace(char what) {
+    if (!trace_) return;
+    *trace_ << what << ' ' << real_now();
+    if (what == 'w') *trace_ << ' ' << now();
+    *trace_ << '\n';
+}
+
+void SdlPlatform::present() {
+    trace('w');
+    PacedPlatform::present();
+}
 
 void SdlPlatform::toggle_full_screen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -181,6 +201,7 @@ void SdlPlatform::handle(const SDL_Event& event, Nanos when) {
             if (press.code == 0 && press.ch == 0) break;
             // A keypad arrow that a trap takes must not also type its digit.
             suppress_text_ = press.ch == 0;
+            trace('k');
             arrived(press, when, key.scancode);
             break;
         }
@@ -224,6 +245,7 @@ bool SdlPlatform::picture_changed() { return window_changed_ || (picture_ && pic
 
 void SdlPlatform::show() {
     if (!picture_) return;
+    trace('p');
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) {
         // Some video drivers have no surface of their own: SDL then makes one through a

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -37,6 +39,7 @@ public:
     void connect(KeySink* keys, TickSink* ticks, Raster* picture) override;
 
     SDL_Window* window() const { return window_; }
+    void present() override;
 
     // The PC key-down code and buffer byte of an SDL key, by its place on the keyboard:
     // both the arrow block and the keypad arrows act as the trapped arrows.
@@ -56,6 +59,7 @@ protected:
 
 private:
     void handle(const SDL_Event& event, Nanos when);
+    void trace(char what);
     void toggle_full_screen();
     void open_sound();
     void close_sound();
@@ -74,6 +78,12 @@ private:
     SDL_AudioDeviceID audio_ = 0;
     int burst_ = 512;  // samples a callback asks for
     std::unique_ptr<AudioStream> stream_;
+
+    // With ZYM_TRACE=FILE set, for the benchmarks: the real times of key-downs ("k"),
+    // busy-wait starts ("w", with the logical time) and pictures shown ("p") go to FILE,
+    // and the samples the device played to FILE.pcm.
+    std::unique_ptr<std::ofstream> trace_;
+    std::FILE* trace_sound_ = nullptr;
 };
 
 }  // namespace zym
