@@ -2,6 +2,7 @@
 // Drives the real window program from outside, as a player would: starts it on a test
 // X server, presses keys with xdotool (real key events through XTEST), grabs the window
 // with xwd, and runs zymborks-sim on what it recorded.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -129,6 +130,30 @@ inline std::string read_text(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The time of the first line of `script` that holds `what`, in milliseconds.
+inline double stamp_of(const std::string& script, const std::string& what) {
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(what) != std::string::npos) return std::stod(line);
+    ADD_FAILURE() << "no line with " << what << " in\n" << script;
+    return 0;
+}
+
+// `script` with `line` put in its place by time.
+inline std::string insert_line(const std::string& script, double time, const std::string& line) {
+    std::istringstream lines(script);
+    std::string out, text;
+    bool placed = false;
+    while (std::getline(lines, text)) {
+        if (!placed && !text.empty() && text[0] != '#' && std::stod(text) > time) {
+            out += line + "\n";
+            placed = true;
+        }
+        out += text + "\n";
+    }
+    return out;
 }
 
 }  // namespace zym::testing

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "png_reader.hpp"
 #include "temp_dir.hpp"
@@ -12,30 +11,6 @@
 
 namespace zym::testing {
 namespace {
-
-// The time of the first line of `script` that holds `what`, in milliseconds.
-double stamp_of(const std::string& script, const std::string& what) {
-    std::istringstream lines(script);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(what) != std::string::npos) return std::stod(line);
-    ADD_FAILURE() << "no line with " << what << " in\n" << script;
-    return 0;
-}
-
-// `script` with `line` put in its place by time.
-std::string insert_line(const std::string& script, double time, const std::string& line) {
-    std::istringstream lines(script);
-    std::string out, text;
-    bool placed = false;
-    while (std::getline(lines, text)) {
-        if (!placed && !text.empty() && text[0] != '#' && std::stod(text) > time) {
-            out += line + "\n";
-            placed = true;
-        }
-        out += text + "\n";
-    }
-    return out;
-}
 
 TEST(WindowReplay, AWindowGameReplaysInTheSimulatorToThePixel) {
     Xvfb server("1280x1024x24");

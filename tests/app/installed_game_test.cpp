@@ -1,0 +1,205 @@
+// The installed game as a player meets it: installed by the test into a scratch prefix,
+// started under an X server of its own (1920 x 1080, no window manager, -noreset so that
+// xset's settings hold) and driven from outside with xdotool.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+
+#include "png_reader.hpp"
+#include "window_driver.hpp"
+#include "xvfb.hpp"
+
+namespace zym::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr long long kMs = 1'000'000;
+
+// A script time ("12994.065934") in whole nanoseconds.
+long long nanos_of(const std::string& time) {
+    const auto dot = time.find('.');
+    return std::stoll(time.substr(0, dot)) * kMs + std::stoll(time.substr(dot + 1));
+}
+
+std::vector<std::uint8_t> bytes(const std::string& path) {
+    const std::string text = read_text(path);
+    return {text.begin(), text.end()};
+}
+
+// The window at scale 2, halved back to 640 x 480.
+Image halved(const Grab& grab) {
+    Image image;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const auto p = grab.at(2 * x, 2 * y);
+            image.rgb.insert(image.rgb.end(), p.begin(), p.end());
+        }
+    return image;
+}
+
+struct Area {
+    const char* name;
+    int left, top, right, bottom;  // inclusive
+};
+
+// Pixels of `area` that differ between two pictures.
+int differing(const Image& a, const Image& b, const Area& area) {
+    int count = 0;
+    for (int y = area.top; y <= area.bottom; ++y)
+        for (int x = area.left; x <= area.right; ++x) count += a.at(x, y) != b.at(x, y);
+    return count;
+}
+
+class InstalledGame : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string pattern = (fs::temp_directory_path() / "zymborks-installed-XXXXXX").string();
+        root_ = mkdtemp(pattern.data());
+        const Ran install = run_command("cmake --install " ZYM_BUILD_DIR " --prefix " + root_ + "/prefix 2>&1");
+        ASSERT_EQ(install.status, 0) << install.out;
+        server_ = std::make_unique<Xvfb>("1920x1080x24", std::vector<std::string>{"-noreset"});
+        ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start (is the xvfb package installed?)";
+    }
+    static void TearDownTestSuite() {
+        server_.reset();
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    InstalledGame() {
+        setenv("DISPLAY", server_->display().c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        fs::current_path(root_);
+    }
+
+    static std::string program(const char* name) { return root_ + "/prefix/bin/" + name; }
+
+    static std::string root_;
+    static std::unique_ptr<Xvfb> server_;
+};
+
+std::string InstalledGame::root_;
+std::unique_ptr<Xvfb> InstalledGame::server_;
+
+TEST_F(InstalledGame, InstallsAMenuEntryIconsManualAndLicence) {
+    const std::string prefix = root_ + "/prefix";
+    const std::string entry = prefix + "/share/applications/zymborks.desktop";
+    const Ran valid = run_command("desktop-file-validate " + entry + " 2>&1");
+    EXPECT_EQ(valid.status, 0);
+    EXPECT_EQ(valid.out, "");
+    EXPECT_NE(read_text(entry).find("\nExec=" + prefix + "/bin/zymborks --home\n"), std::string::npos)
+        << read_text(entry);
+    const Ran manual = run_command("man -l --warnings " + prefix + "/share/man/man6/zymborks.6 2>&1 >/dev/null");
+    EXPECT_EQ(manual.status, 0);
+    EXPECT_EQ(manual.out, "");
+    for (const char* size : {"32x32", "64x64", "128x128"})
+        EXPECT_TRUE(fs::exists(prefix + "/share/icons/hicolor/" + size + "/apps/zymborks.png")) << size;
+    EXPECT_NE(read_text(prefix + "/share/doc/zymborks/LICENSE").find("MIT License"), std::string::npos);
+    EXPECT_TRUE(fs::exists(program("zymborks-sim")));
+
+    EXPECT_EQ(run_command(program("zymborks") + " --version").out, "zymborks " ZYM_VERSION "\n");
+    const Ran help = run_command(program("zymborks") + " --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--home"), std::string::npos);
+}
+
+TEST_F(InstalledGame, WithoutADisplayItSaysSoInOneLineAndStops) {
+    const Ran ran = run_command("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 10 " +
+                                program("zymborks") + " 2>&1; echo status $?");
+    EXPECT_EQ(ran.out, "zymborks: no display: neither WAYLAND_DISPLAY nor DISPLAY is set\nstatus 2\n");
+}
+
+TEST_F(InstalledGame, PlaysFromTheMenuWithTheGamesOwnKeyRepeat) {
+    // The title as the simulator draws it once the prompt is lettered.
+    fs::create_directories("sim");
+    fs::current_path("sim");
+    std::ofstream("ZYMBORHI.DAT") << "0\r\n";
+    std::ofstream("title.sim") << "9000 shot title.png\n9000 end\n";
+    ASSERT_EQ(run_command(program("zymborks-sim") + " title.sim").status, 0);
+    const Image title = decode_png(bytes("title.png"));
+    ASSERT_FALSE(title.rgb.empty());
+
+    // Started as the menu starts it, from a folder with no high-score file and an empty
+    // data folder, with the X server's own key repeat off.
+    fs::current_path(root_);
+    fs::create_directories("data");
+    setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    ASSERT_EQ(run_command("xset r off").status, 0);
+    ASSERT_NE(run_command("xset q").out.find("auto repeat:  off"), std::string::npos);
+    Child game({program("zymborks"), "--home", "--mute", "--record", "game.sim"});
+    const std::string window = find_window("The Zymborks", 10000);
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    EXPECT_EQ(read_text("data/zymborks/ZYMBORHI.DAT"), "0\r\n");
+    EXPECT_FALSE(fs::exists("ZYMBORHI.DAT"));
+
+    // Scale 2 on this screen, and no smaller than the picture.
+    const std::string hints = run_command("xprop -id " + window + " WM_NORMAL_HINTS").out;
+    EXPECT_NE(hints.find("program specified minimum size: 640 by 480"), std::string::npos) << hints;
+    const Area prompt{"the prompt's row", 368, 112, 511, 127};  // the bar sweeps on from x = 512
+    Grab grab;
+    for (int waited = 0; waited < 30000; waited += 250) {
+        grab = grab_window(window);
+        if (grab.width == 1280 && grab.height == 960 && differing(halved(grab), title, prompt) == 0) break;
+        pause_for(250);
+    }
+    ASSERT_EQ(grab.width, 1280);
+    ASSERT_EQ(grab.height, 960);
+    for (const Area& area : {Area{"the title lettering", 0, 0, 639, 99}, Area{"the panel", 368, 128, 639, 479}, prompt})
+        EXPECT_EQ(differing(halved(grab), title, area), 0) << area.name;
+
+    // A game, Right held for a second, then the pause and quit.
+    press_key(window, "F2");
+    pause_for(3500);
+    run_command("xdotool windowfocus --sync " + window + " keydown Right");
+    pause_for(1000);
+    run_command("xdotool keyup Right");
+    pause_for(500);
+    press_key(window, "F1");
+    pause_for(700);
+    const Image paused = halved(grab_window(window));
+    press_key(window, "F10");
+    EXPECT_EQ(game.wait(5000), 0);
+
+    // The recording holds the press and then the game's own repeats, on its timeline.
+    const std::string script = read_text("game.sim");
+    std::istringstream lines(script);
+    std::vector<long long> rights;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" key Right") != std::string::npos) rights.push_back(nanos_of(line.substr(0, line.find(' '))));
+    ASSERT_GE(rights.size(), 14u) << script;
+    EXPECT_LE(rights.size(), 18u) << script;
+    for (std::size_t k = 1; k < rights.size(); ++k)
+        EXPECT_EQ(rights[k] - rights[0], 250 * kMs + static_cast<long long>(k - 1) * 50 * kMs) << k;
+    EXPECT_GE(rights[0] - nanos_of(std::to_string(stamp_of(script, " key F2"))), 3000 * kMs);
+
+    // Replayed from the file the game started with, the cannon stands where they put it
+    // and the pause line shows as it did in the window.
+    const double f1 = stamp_of(script, " key F1"), f10 = stamp_of(script, " key F10");
+    std::ostringstream state, shot;
+    state.setf(std::ios::fixed);
+    shot.setf(std::ios::fixed);
+    state.precision(6);
+    shot.precision(6);
+    state << f1 - 1 << " state replay.txt";
+    shot << (f1 + f10) / 2 << " shot replay.png";
+    std::ofstream("replay.sim") << insert_line(insert_line(script, f1 - 1, state.str()), (f1 + f10) / 2, shot.str());
+    std::ofstream("ZYMBORHI.DAT") << "0\r\n";
+    ASSERT_EQ(run_command(program("zymborks-sim") + " replay.sim").status, 0);
+    EXPECT_NE(read_text("replay.txt").find("\ncannon_x " + std::to_string(40 + 6 * rights.size()) + "\n"),
+              std::string::npos)
+        << read_text("replay.txt");
+    const Image replayed = decode_png(bytes("replay.png"));
+    ASSERT_FALSE(replayed.rgb.empty());
+    EXPECT_EQ(differing(paused, replayed, {"the pause line", 384, 112, 631, 127}), 0);
+    bool shown = false;
+    for (int x = 384; x < 632; ++x) shown = shown || paused.at(x, 120) == std::array<std::uint8_t, 3>{255, 255, 255};
+    EXPECT_TRUE(shown) << "no pause line";
+}
+
+}  // namespace
+}  // namespace zym::testing
