@@ -1,4 +1,4 @@
-// Costs on the game's hot paths: the empty check point, sprite draw strings, the
+// Costs on the game's hot paths: the empty check point, sprite draw strings, lines, the
 // music ticker, and presenting-free busy-waits on the virtual clock.
 #include <benchmark/benchmark.h>
 
@@ -25,6 +25,16 @@ void BM_DrawAlienSprite(benchmark::State& state) {
     for (auto _ : state) services.run_draw_string(draw);
 }
 BENCHMARK(BM_DrawAlienSprite);
+
+// A line across the screen, and one to a point millions of pixels away: the second must
+// cost about the same, as only its part on the screen is walked.
+void BM_Line(benchmark::State& state) {
+    Raster raster;
+    raster.open_screen();
+    const int far = static_cast<int>(state.range(0));
+    for (auto _ : state) raster.draw_line(-far, 10, 639 + far, 470, 7);
+}
+BENCHMARK(BM_Line)->Arg(0)->Arg(4'000'000);
 
 void BM_TickerSecond(benchmark::State& state) {
     // One second of 48 kHz sound with a march note per 35 ticks.

@@ -1,6 +1,7 @@
 #include "services/draw_string.hpp"
 
 #include <cmath>
+#include <cstdint>
 
 #include "services/errors.hpp"
 
@@ -8,6 +9,11 @@ namespace zym {
 
 void DrawStrings::run_draw_string(std::string_view text) {
     if (!raster_.is_open()) throw FatalError(kIllegalFunctionCall);
+    if (raster_.openings() != openings_) {
+        // A newly opened screen starts without scale and rotation.
+        openings_ = raster_.openings();
+        scale_ = angle_ = 0;
+    }
     no_draw_ = no_update_ = false;
     run(text, 0);
 }
@@ -21,8 +27,9 @@ void DrawStrings::move_to(int x, int y) {
 
 void DrawStrings::move_by(int dx, int dy) {
     if (scale_ != 0) {
-        dx = dx * scale_ / 4;
-        dy = dy * scale_ / 4;
+        // In 64 bits: a 16-bit distance times 255 must not overflow on the way.
+        dx = static_cast<int>(static_cast<std::int64_t>(dx) * scale_ / 4);
+        dy = static_cast<int>(static_cast<std::int64_t>(dy) * scale_ / 4);
     }
     if (angle_ != 0) {
         // Counter-clockwise as the player sees it, with y growing downward.

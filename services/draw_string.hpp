@@ -29,6 +29,7 @@ private:
     bool no_update_ = false;
     int scale_ = 0;      // 0: none; else relative moves are multiplied by scale / 4
     int angle_ = 0;      // degrees, counter-clockwise on the screen
+    unsigned openings_ = 0;  // the raster's openings when scale and angle were last reset
 };
 
 }  // namespace zym

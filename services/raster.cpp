@@ -51,6 +51,7 @@ void Raster::set_pen(int x, int y) {
 void Raster::open_screen() {
     std::fill(pixels_.begin(), pixels_.end(), 0);
     open_ = true;
+    ++openings_;
     set_pen(kScreenWidth / 2, kScreenHeight / 2);
     colour_ = 15;
     row_ = column_ = 1;
@@ -58,23 +59,31 @@ void Raster::open_screen() {
 }
 
 // The minor coordinate steps once the exact line is a quarter pixel past the current
-// one; the end points are put in x order first, so the pixels do not depend on it.
+// one; the end points are put in x order first, so the pixels do not depend on it. Only
+// the steps whose major coordinate lies on the screen are walked: a line towards a point
+// far away costs no more than one across the screen, with the same pixels.
 void Raster::line_pixels(int x1, int y1, int x2, int y2, std::uint8_t colour) {
     if (x1 > x2) {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    const long dx = x2 - x1;
-    const long a = std::labs(static_cast<long>(y2) - y1);
+    const std::int64_t dx = static_cast<std::int64_t>(x2) - x1;
+    const std::int64_t a = std::llabs(static_cast<std::int64_t>(y2) - y1);
     const int s = y2 >= y1 ? 1 : -1;
+    // The steps k of 0..last at which start + sign * k lies in 0..size-1.
+    const auto on_screen = [](std::int64_t start, int sign, std::int64_t last, int size) {
+        const std::int64_t from = sign > 0 ? -start : start - (size - 1), to = sign > 0 ? size - 1 - start : start;
+        return std::pair{std::max<std::int64_t>(from, 0), std::min(to, last)};
+    };
     if (a < dx) {
-        for (long i = 0; i <= dx; ++i)
+        const auto [first, last] = on_screen(x1, 1, dx, kScreenWidth);
+        for (std::int64_t i = first; i <= last; ++i)
             plot(static_cast<int>(x1 + i), static_cast<int>(y1 + s * ((4 * a * i + 3 * dx) / (4 * dx))), colour);
-    } else if (dx > 0) {
-        for (long j = 0; j <= a; ++j)
-            plot(static_cast<int>(x1 + (4 * dx * j + 3 * a) / (4 * a)), static_cast<int>(y1 + s * j), colour);
     } else {
-        for (long j = 0; j <= a; ++j) plot(x1, static_cast<int>(y1 + s * j), colour);
+        const auto [first, last] = on_screen(y1, s, a, kScreenHeight);
+        for (std::int64_t j = first; j <= last; ++j)
+            plot(dx > 0 ? static_cast<int>(x1 + (4 * dx * j + 3 * a) / (4 * a)) : x1, static_cast<int>(y1 + s * j),
+                 colour);
     }
 }
 
@@ -89,11 +98,16 @@ void Raster::draw_box(int x1, int y1, int x2, int y2, int colour) {
     require_open();
     colour_ = limit_colour(colour);
     const auto c = static_cast<std::uint8_t>(colour_);
+    set_pen(x2, y2);
+    // Corners off the screen are brought to its edge, so those edges still show.
+    x1 = std::clamp(x1, 0, kScreenWidth - 1);
+    x2 = std::clamp(x2, 0, kScreenWidth - 1);
+    y1 = std::clamp(y1, 0, kScreenHeight - 1);
+    y2 = std::clamp(y2, 0, kScreenHeight - 1);
     line_pixels(x1, y1, x2, y1, c);
     line_pixels(x2, y1, x2, y2, c);
     line_pixels(x2, y2, x1, y2, c);
     line_pixels(x1, y2, x1, y1, c);
-    set_pen(x2, y2);
 }
 
 void Raster::fill_box(int x1, int y1, int x2, int y2, int colour) {

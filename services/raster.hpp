@@ -48,12 +48,16 @@ std::string number_text(double v);
 class Raster {
 public:
     // Largest number of runs waiting in a flood fill before it stops with "Out of memory".
-    static constexpr std::size_t kFloodWorkLimit = 16384;
+    // A fill pushes at most one run per pixel it paints and one more per run it paints,
+    // so twice the screen is room for any fill of the whole screen, however dotted.
+    static constexpr std::size_t kFloodWorkLimit = 2 * static_cast<std::size_t>(kScreenWidth) * kScreenHeight;
 
     explicit Raster(std::size_t flood_work_limit = kFloodWorkLimit);
 
     void open_screen();
     bool is_open() const { return open_; }
+    // How often the screen has been opened: the draw strings reset their own state then.
+    unsigned openings() const { return openings_; }
 
     void draw_line(int x1, int y1, int x2, int y2, int colour);
     void draw_box(int x1, int y1, int x2, int y2, int colour);
@@ -96,6 +100,7 @@ private:
     std::vector<std::uint8_t> pixels_;
     std::size_t flood_work_limit_;
     bool open_ = false;
+    unsigned openings_ = 0;
     Point pen_{};
     int colour_ = 15;
     int row_ = 1, column_ = 1;

@@ -20,7 +20,9 @@ const VariableTable::Entry& VariableTable::resolve(std::string_view bytes) const
     if (bytes.size() < kReferenceSize) throw FatalError(kIllegalFunctionCall);
     const auto type = static_cast<std::uint8_t>(bytes[0]);
     const std::size_t id = static_cast<std::uint8_t>(bytes[1]) | (static_cast<std::size_t>(static_cast<std::uint8_t>(bytes[2])) << 8);
-    if (type >= 9 || id >= entries_.size() || entries_[id].type != type) throw FatalError(kIllegalFunctionCall);
+    if (type >= 9 || id >= entries_.size()) throw FatalError(kIllegalFunctionCall);
+    // A type byte that is not the variable's own makes it a reference of the wrong type.
+    if (entries_[id].type != type) throw FatalError(kTypeMismatch);
     return entries_[id];
 }
 
@@ -61,7 +63,10 @@ int CommandReader::read_number() {
     long value = 0;
     if (peek() == '=') {
         ++pos_;
-        value = std::lround(variables_.number_at(take_reference()));
+        // NaN, the infinities and values beyond 16 bits have no whole number to give.
+        const float number = variables_.number_at(take_reference());
+        if (!(std::fabs(number) <= 65535.0f)) throw FatalError(kIllegalFunctionCall);
+        value = std::lround(number);
     } else {
         if (peek() < '0' || peek() > '9') throw FatalError(kIllegalFunctionCall);
         int digits = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "services/errors.hpp"
@@ -161,6 +162,35 @@ TEST_F(DrawStringTest, NumericReferenceAndScaleAndAngle) {
     EXPECT_EQ(raster.pen().x, 24);
 }
 
+TEST_F(DrawStringTest, NumericReferencesOutsideSixteenBitsAreIllegal) {
+    float value = 0;
+    const std::string move = "BM0,0 BR=" + variables.reference(value);
+    for (const float bad : {std::nanf(""), HUGE_VALF, -HUGE_VALF, 65536.0f, -65536.0f, 1e9f, 3e38f}) {
+        value = bad;
+        expect_error(move, "Illegal function call");
+    }
+    for (const float good : {65535.0f, -65535.0f, 2.4f}) {
+        value = good;
+        run(move);
+        EXPECT_EQ(raster.pen().x, static_cast<std::int16_t>(std::lround(good))) << good;
+    }
+}
+
+TEST_F(DrawStringTest, TheLargestScaledMoveNeitherOverflowsNorWalksOffTheScreen) {
+    float far = 65535;
+    run("BM0,10 S255 R=" + variables.reference(far));  // 65535 x 255 / 4 pixels
+    EXPECT_EQ(count(15), 640);
+    EXPECT_EQ(raster.pen().x, static_cast<std::int16_t>(65535 * 255 / 4));
+}
+
+TEST_F(DrawStringTest, OpeningTheScreenEndsScaleAndRotation) {
+    run("S8 A1");
+    raster.open_screen();
+    run("BM10,10 BR3");
+    EXPECT_EQ(raster.pen().x, 13);
+    EXPECT_EQ(raster.pen().y, 10);
+}
+
 TEST_F(DrawStringTest, Failures) {
     std::string text = "R1";
     float number = 3;
@@ -187,6 +217,10 @@ TEST_F(DrawStringTest, Failures) {
         {"X" + std::string("\x09\x00\x00", 3), "Illegal function call"},
         {"X" + number_ref, "Type mismatch"},
         {"R=" + text_ref, "Type mismatch"},
+        // References whose type byte is not their variable's own.
+        {"X" + std::string("\x04") + text_ref.substr(1), "Type mismatch"},
+        {"R=" + std::string("\x03") + number_ref.substr(1), "Type mismatch"},
+        {"X" + std::string("\x03\x07\x01", 3), "Illegal function call"},  // no such variable
     };
     for (const auto& [bad, message] : cases) expect_error(bad, message);
     std::string loop;

@@ -92,6 +92,39 @@ TEST_F(RasterTest, LinesAreCutAtTheEdgesAndColoursAboveFifteenAreWhite) {
     EXPECT_THROW(r.draw_line(0, 0, 1, 1, -1), FatalError);
 }
 
+TEST_F(RasterTest, BoxCornersOffTheScreenAreBroughtToItsEdges) {
+    r.draw_box(-10, -20, 700, 500, 6);
+    for (const auto& [x, y] : {std::pair{0, 240}, {639, 240}, {320, 0}, {320, 479}, {0, 0}, {639, 479}})
+        EXPECT_EQ(r.at(x, y), 6) << x << "," << y;
+    EXPECT_EQ(pixels_of(r, 6).size(), 2u * 640 + 2u * 478);
+    EXPECT_EQ(r.pen().x, 700);  // the pen still goes to the second corner as given
+    EXPECT_EQ(r.pen().y, 500);
+}
+
+TEST_F(RasterTest, LinesToFarPointsHaveTheirPixelsOnTheScreen) {
+    const struct {
+        int x1, y1, x2, y2;
+        Pixels expected;
+    } cases[] = {
+        {-5000000, 100, 5000000, 100, [] { Pixels p; for (int x = 0; x < 640; ++x) p.insert({x, 100}); return p; }()},
+        {-3000000, -3000000, 3000000, 3000000, [] { Pixels p; for (int i = 0; i < 480; ++i) p.insert({i, i}); return p; }()},
+        {5, -4000000, 5, 4000000, [] { Pixels p; for (int y = 0; y < 480; ++y) p.insert({5, y}); return p; }()},
+        {-4000000, 3, -4000000, 9, {}},
+        {0, 0, 4000000, 1, [] { Pixels p; for (int x = 0; x < 640; ++x) p.insert({x, 0}); return p; }()},
+    };
+    for (const auto& c : cases) {
+        r.open_screen();
+        r.draw_line(c.x1, c.y1, c.x2, c.y2, 7);
+        EXPECT_EQ(pixels_of(r, 7), c.expected) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
+    // The same line from far away and from where it enters the screen: the same pixels.
+    r.open_screen();
+    r.draw_line(-2000000, -1000000, 2000000, 1000000, 7);
+    const Pixels far = pixels_of(r, 7);
+    EXPECT_EQ(far.size(), 640u);
+    EXPECT_TRUE(far.count({0, 0}) && far.count({1, 1}) && far.count({2, 1}) && far.count({639, 320}));
+}
+
 TEST_F(RasterTest, FloodFillStaysInsideAnOutlineOfDiagonals) {
     // A diamond of 45-degree lines: 4-connected spreading cannot slip between its pixels.
     r.draw_line(100, 50, 130, 80, 4);
@@ -129,6 +162,15 @@ TEST_F(RasterTest, BandOfPaintColourStopsTheFill) {
     r.flood_fill(20, 15, 2, 4);
     EXPECT_EQ(r.at(20, 12), 2);
     EXPECT_EQ(r.at(20, 25), 0);  // below the band: not reached
+}
+
+TEST_F(RasterTest, ADottedFillOfTheWholeScreenHasRoomForItsWork) {
+    // Border dots in every other column of every other row: each row between them opens
+    // 320 branches into the dotted rows on both sides.
+    for (int y = 1; y < kScreenHeight; y += 2)
+        for (int x = 0; x < kScreenWidth; x += 2) r.draw_line(x, y, x, y, 4);
+    r.flood_fill(1, 0, 2, 4);
+    EXPECT_EQ(pixels_of(r, 2).size(), 640u * 480 - 320u * 240);
 }
 
 TEST(RasterLimits, ExhaustedFloodWorkListStopsWithOutOfMemory) {
