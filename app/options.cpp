@@ -37,7 +37,7 @@ CommandLine parse_command_line(int argc, char** argv) {
     optind = 0;  // start over: the parser keeps its place between calls
     for (;;) {
         const int previous = optind == 0 ? 1 : optind;
-        const int found = getopt_long(argc, argv, "+", kOptions, nullptr);
+        const int found = getopt_long(argc, argv, "+:", kOptions, nullptr);
         if (found == -1) break;
         const std::string given = previous < argc ? argv[previous] : "";
         switch (found) {
@@ -48,6 +48,7 @@ CommandLine parse_command_line(int argc, char** argv) {
             case fullscreen: line.fullscreen = true; break;
             case scale: line.scale = whole_scale(optarg); break;
             case record: line.record = optarg; break;
+            case ':': throw UsageError("option '" + given + "' needs a value");
             default: throw UsageError("unknown or ambiguous option '" + given + "'");
         }
     }
@@ -70,7 +71,8 @@ std::string usage_text() {
            "      --version      show the version and exit\n"
            "\n"
            "Keys: F2 starts a game, Left and Right move, Up fires, F1 pauses (then F2 goes on\n"
-           "and F10 quits), Alt+Enter switches full screen.\n";
+           "and F10 quits), Alt+Enter switches full screen. A gamepad's d-pad or left stick\n"
+           "moves, A fires, Start is F2, Back is F1 and the guide button F10.\n";
 }
 
 }  // namespace zym

@@ -140,6 +140,7 @@ TEST_F(InstalledGame, PlaysFromTheMenuWithTheGamesOwnKeyRepeat) {
     // Scale 2 on this screen, and no smaller than the picture.
     const std::string hints = run_command("xprop -id " + window + " WM_NORMAL_HINTS").out;
     EXPECT_NE(hints.find("program specified minimum size: 640 by 480"), std::string::npos) << hints;
+    EXPECT_NE(run_command("xprop -id " + window + " _NET_WM_ICON").out.find("Icon (64 x 64)"), std::string::npos);
     const Area prompt{"the prompt's row", 368, 112, 511, 127};  // the bar sweeps on from x = 512
     Grab grab;
     for (int waited = 0; waited < 30000; waited += 250) {

@@ -26,6 +26,12 @@ TEST(CommandLine, ReadsLongOptionsAndTheirAbbreviations) {
     EXPECT_TRUE(parse({"--ver"}).version);
     EXPECT_TRUE(parse({"--he"}).help);
     EXPECT_TRUE(parse({"--mute", "--"}).mute);
+    const CommandLine window = parse({"--fullscreen", "--scale", "3", "--record=game.sim"});
+    EXPECT_TRUE(window.fullscreen);
+    EXPECT_EQ(window.scale, 3);
+    EXPECT_EQ(window.record, "game.sim");
+    EXPECT_EQ(parse({"--scale=16"}).scale, 16);
+    EXPECT_EQ(parse({}).scale, 0);  // the largest that fits
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnowNamingIt) {
@@ -36,6 +42,11 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowNamingIt) {
         {{"--mute=yes"}, "unknown or ambiguous option '--mute=yes'"},
         {{"--mute", "level1"}, "unexpected argument 'level1'"},
         {{"--", "--mute"}, "unexpected argument '--mute'"},
+        {{"--record"}, "option '--record' needs a value"},
+        {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
+        {{"--scale=17"}, "--scale takes a whole number from 1 to 16"},
+        {{"--scale", "2x"}, "--scale takes a whole number from 1 to 16"},
+        {{"--scale="}, "--scale takes a whole number from 1 to 16"},
     };
     for (const auto& [words, message] : cases) {
         try {
