@@ -23,7 +23,17 @@ SANITIZER_ENV := ASAN_OPTIONS=exitcode=86:fast_unwind_on_malloc=0:detect_stack_u
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp \
                  UBSAN_OPTIONS=print_stacktrace=1:exitcode=86
 
-.PHONY: all build build-tests build-asan run test bench install package screenshots clean
+# make fuzz: each libFuzzer target of fuzz/ for FUZZ_SECONDS, all at once, from its
+# committed seeds in fuzz/corpus/NAME and what earlier runs found (build/fuzz/corpus/NAME).
+# A crash, leak, hang (FUZZ_TIMEOUT seconds for one input) or sanitizer report fails it
+# and leaves the input that caused it in build/fuzz/findings/NAME/; the log of each
+# target is build/fuzz/NAME.log.
+FUZZ_DIR ?= $(BUILD_DIR)/fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TIMEOUT ?= 10
+FUZZ_TARGETS := draw_string music_string script high_score
+
+.PHONY: all build build-tests build-asan fuzz run test bench install package screenshots clean
 
 all: build
 
@@ -67,6 +77,26 @@ build-asan:
 	cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYM_TESTS=ON -DCMAKE_CXX_COMPILER=clang++-14 \
 	  -DCMAKE_CXX_FLAGS="$(SANITIZE)" -DCMAKE_EXE_LINKER_FLAGS="$(SANITIZE)"
 	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+fuzz:
+	$(call need,$(RUN_PACKAGES) $(CLANG_PACKAGES))
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZYM_TESTS=OFF -DZYM_FUZZ=ON \
+	  -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzzers
+	@cd $(FUZZ_DIR) && for t in $(FUZZ_TARGETS); do \
+	  mkdir -p corpus/$$t findings/$$t; \
+	  ( fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) -print_final_stats=1 \
+	      -artifact_prefix=findings/$$t/ corpus/$$t $(CURDIR)/fuzz/corpus/$$t > $$t.log 2>&1; \
+	    echo $$? > $$t.status ) & \
+	done; wait; \
+	failed=0; for t in $(FUZZ_TARGETS); do \
+	  if [ "$$(cat $$t.status)" = 0 ]; then \
+	    echo "fuzz_$$t: clean. $$(grep -E '^#[0-9]+' $$t.log | tail -1)"; \
+	  else \
+	    failed=1; echo "fuzz_$$t: FAILED, reproducer in $(FUZZ_DIR)/findings/$$t/:"; ls findings/$$t; \
+	    grep -E 'ERROR|SUMMARY|runtime error|Test unit written' $$t.log | head -5; \
+	  fi; \
+	done; exit $$failed
 
 test: build-tests build-asan
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
