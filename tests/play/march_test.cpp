@@ -49,6 +49,40 @@ TEST_F(MarchTest, NotesRunGFEDAndEachStepWaitsForThePreviousNote) {
     EXPECT_EQ(notes, "GFEDG");
 }
 
+TEST_F(MarchTest, ACannonLostInTheDrawPassReplaysItsNoteAndInTheErasePassPlaysTheNext) {
+    // A bomb on the ground over the cannon: the first column step of a pass destroys it.
+    const auto bomb_on_the_cannon = [&] {
+        bomb_at(game.cannon_x, 441);
+        game.bomb_past_bunkers = 1;
+    };
+    ASSERT_FALSE(step());  // plays G
+    EXPECT_EQ(game.march_note, "L32 F");
+    bomb_on_the_cannon();
+    EXPECT_EQ(jump_of([&] { game.draw_pass(); }), Phase::march_loop);
+    EXPECT_EQ(game.lives, 3);
+    EXPECT_EQ(game.march_note, "L32 F");  // the restarted step plays F again
+    game.draw_pass();                      // which it does, and moves on to E
+    EXPECT_EQ(game.march_note, "L32 E");
+    bomb_on_the_cannon();
+    EXPECT_EQ(jump_of([&] { game.erase_pass(); }), Phase::march_loop);
+    EXPECT_EQ(game.lives, 2);
+    EXPECT_EQ(game.march_note, "L32 E");  // the next step plays E, after F
+}
+
+TEST_F(MarchTest, ABombLaunchedInATurningStepStartsFromTheUncutPosition) {
+    game.march_x = 186;
+    game.march_step = 8;  // to 194, past the limit of 190
+    game.pass_y = game.formation_y;
+    Random copy = game.random;
+    copy.next();  // the row
+    const int column = static_cast<int>(copy.next() * 11.0f) + 1;
+    game.move_formation();
+    EXPECT_EQ(game.march_x, 190);
+    ASSERT_EQ(game.bomb_active, 1);
+    EXPECT_EQ(game.bomb_x, 194 - 14 + 16 * column);
+    EXPECT_EQ(game.bomb_y - 12 - 13 * game.bomb_row, 130);  // the height before the step down
+}
+
 TEST_F(MarchTest, FormationTurnsAtTheLimitsAndStepsDown) {
     game.march_x = 186;
     game.march_step = 8;  // would pass the limit: cut back to it

@@ -37,6 +37,8 @@ TEST_F(WaveChangeTest, BestScoreRisesOnlyWhenBeatenWithoutTheCode) {
 
 TEST_F(WaveChangeTest, IconsShowTheCannonsLeftAndTheBonusLineIsBack) {
     game.lives = 2;
+    game.march_delay = 2075;  // as fast as a wave gets: the next starts slow again
+    game.march_step = -8;
     jump_of([&] { game.wave_change(); });
     EXPECT_EQ(at(480, 336), 10);
     EXPECT_EQ(at(540, 336), 0);
@@ -44,6 +46,7 @@ TEST_F(WaveChangeTest, IconsShowTheCannonsLeftAndTheBonusLineIsBack) {
     EXPECT_EQ(at(385, 114), 15);
     EXPECT_EQ(jump_of([&] { game.start_wave(); }), Phase::march_loop);
     EXPECT_EQ(game.march_delay, 15000);
+    EXPECT_EQ(game.march_step, 2);
     EXPECT_EQ(game.formation_y, 169);
 }
 
