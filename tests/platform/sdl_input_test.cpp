@@ -1,6 +1,7 @@
-// Gamepads in the window, through SDL's virtual joystick (no hardware): plugged in while
-// the game runs, their buttons and stick become the game's keys, held ones repeating at
-// the game's own pace, and unplugging lets go of everything.
+// Keys and gamepads in the window. Keys held repeat at the game's own pace, never the
+// desktop's; losing the focus lets go of them. Gamepads, through SDL's virtual joystick
+// (no hardware), plugged in while the game runs: their buttons and stick become the
+// game's keys, with the same repeat, and unplugging lets go of everything.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -30,9 +31,9 @@ private:
     Platform& platform_;
 };
 
-class GamepadTest : public ::testing::Test {
+class InputTest : public ::testing::Test {
 protected:
-    GamepadTest() {
+    InputTest() {
         // The test's window may not have the focus; a player's always does.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
         SdlPlatform::Options options;
@@ -44,7 +45,7 @@ protected:
         keys = std::make_unique<Keys>(*platform);
         platform->connect(keys.get(), nullptr, &raster);
     }
-    ~GamepadTest() override {
+    ~InputTest() override {
         platform->connect(nullptr, nullptr, nullptr);
         if (device >= 0) SDL_JoystickDetachVirtual(device);
     }
@@ -66,6 +67,23 @@ protected:
     void run(int ms) {
         const Nanos end = platform->now() + ms * kMs;
         while (platform->now() < end) platform->sleep_until(end);
+    }
+    // A key event as the desktop sends it to the window.
+    void key(Uint32 type, SDL_Scancode scancode, bool desktop_repeat = false) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = SDL_GetWindowID(platform->window());
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = desktop_repeat;
+        event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+    }
+    void lose_focus() {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = SDL_GetWindowID(platform->window());
+        event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        SDL_PushEvent(&event);
     }
     void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down); }
     void stick(Sint16 x) { SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, x); }
@@ -90,7 +108,47 @@ protected:
     SDL_Joystick* joystick = nullptr;
 };
 
-TEST_F(GamepadTest, ButtonsAreTheGamesKeys) {
+TEST_F(InputTest, HeldKeysRepeatAtTheGamesPaceNotTheDesktops) {
+    key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT);
+    run(100);
+    for (int i = 0; i < 5; ++i) {
+        key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT, true);  // the desktop's own repeats: ignored
+        run(60);
+    }
+    key(SDL_KEYUP, SDL_SCANCODE_RIGHT);
+    run(300);
+    expect_repeating(keys->take(), 0x4D, 4, 6);
+
+    key(SDL_KEYDOWN, SDL_SCANCODE_F1);  // keys other than the arrows never repeat
+    run(400);
+    key(SDL_KEYUP, SDL_SCANCODE_F1);
+    const std::vector<Stamped> f1 = keys->take();
+    ASSERT_EQ(f1.size(), 1u);
+    EXPECT_EQ(f1[0].code, 0x3B);
+
+    // The arrow block and the keypad hold one key: it repeats until both are up.
+    key(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
+    run(100);
+    key(SDL_KEYDOWN, SDL_SCANCODE_KP_4);
+    run(100);
+    key(SDL_KEYUP, SDL_SCANCODE_LEFT);
+    run(330);
+    key(SDL_KEYUP, SDL_SCANCODE_KP_4);
+    run(300);
+    const std::vector<Stamped> left = keys->take();
+    ASSERT_GE(left.size(), 2u);
+    EXPECT_EQ(left[0].code, 0x4B);
+    expect_repeating({left.begin() + 1, left.end()}, 0x4B, 4, 6);  // from the keypad's press
+
+    // Losing the focus lets go of a held key: its release goes to another window.
+    key(SDL_KEYDOWN, SDL_SCANCODE_UP);
+    run(330);
+    lose_focus();
+    run(400);
+    expect_repeating(keys->take(), 0x48, 2, 4);
+}
+
+TEST_F(InputTest, ButtonsAreTheGamesKeys) {
     plug_in();
     const std::pair<SDL_GameControllerButton, std::uint8_t> taps[] = {
         {SDL_CONTROLLER_BUTTON_A, 0x48},      // fire
@@ -115,7 +173,7 @@ TEST_F(GamepadTest, ButtonsAreTheGamesKeys) {
     EXPECT_TRUE(keys->take().empty());
 }
 
-TEST_F(GamepadTest, HeldDirectionsAndFireRepeatAtTheGamesOwnPace) {
+TEST_F(InputTest, HeldDirectionsAndFireRepeatAtTheGamesOwnPace) {
     plug_in();
     button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
     run(430);  // the press, then repeats at 250, 300, 350, 400 ms
