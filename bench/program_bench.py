@@ -19,19 +19,18 @@ TICK_SAMPLES = 48000 * 2048 / 1193180
 
 
 def proc_times(pid):
-    """CPU seconds of the process and the context switches of all its threads."""
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    cpu = (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-    switches = 0
+    """CPU seconds of all the process's threads, and their context switches."""
+    cpu, switches = 0.0, 0
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                cpu += int(f.read().split()[0]) / 1e9  # nanoseconds on a CPU
             with open(f"/proc/{pid}/task/{task}/status") as f:
                 for line in f:
                     if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
                         switches += int(line.split()[1])
         except FileNotFoundError:
-            pass
+            pass  # a thread that has just ended
     return cpu, switches
 
 
@@ -109,7 +108,7 @@ def main():
 
         # The timeline starts with the program: the phases come at known times.
         measure("title, point table sliding", 1.0, 5.0)
-        measure("title, bar sweep", 7.5, 10.5)
+        measure("title, bar sweep", 7.5, 14.5)
         xdotool("windowfocus", "--sync", window, "key", "F2")
         presses = [0]
 
@@ -118,9 +117,9 @@ def main():
             presses[0] += 1
             time.sleep(0.137)
 
-        measure("play", 15.0, 21.0, move)
+        measure("play", 19.0, 29.0, move)
         xdotool("key", "F1")
-        measure("pause", 23.0, 29.0)
+        measure("pause", 31.0, 41.0)
         peak_kb = status_kb(game.pid, "VmHWM")
         xdotool("key", "F10")
         game.wait(timeout=10)
@@ -133,11 +132,13 @@ def main():
             presents = sum(1 for kind, t, _ in trace if kind == "p" and lo <= t < hi)
             print("%-28s %8.2f %10.1f %10.1f %10.1f" % (name, cpu, wakeups, presents / span, span))
 
-        # Key-down to the first picture shown after it, in play.
+        # Key-down to the first picture shown after it, for the cannon's moves in play.
         shows = [t for kind, t, _ in trace if kind == "p"]
+        play = results[2]
+        lo, hi = base + play[1] * 1e9, base + (play[1] + play[2]) * 1e9
         lat = []
         for kind, t, _ in trace:
-            if kind == "k":
+            if kind == "k" and lo <= t < hi:
                 after = [s for s in shows if s >= t]
                 if after:
                     lat.append((after[0] - t) / 1e6)

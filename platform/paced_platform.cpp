@@ -10,8 +10,9 @@ Nanos PacedPlatform::timeline_start() {
 }
 
 void PacedPlatform::show_now() {
-    show();
+    // Refreshes are counted start to start: the time a picture takes to show is not added.
     last_show_ = real_now();
+    show();
 }
 
 void PacedPlatform::present() {

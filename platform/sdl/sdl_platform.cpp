@@ -1,11 +1,12 @@
 #include "platform/sdl/sdl_platform.hpp"
 
 #include <algorithm>
+#include <poll.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include "services/errors.hpp"
@@ -17,7 +18,9 @@ namespace zym {
 namespace {
 
 constexpr Nanos kMillisecond = 1'000'000;
-constexpr int kBurst = 512;                               // samples a callback asks for
+// Samples a callback asks for: 10 ms exactly, so that even the dummy driver, which
+// sleeps whole milliseconds between callbacks, keeps time.
+constexpr int kBurst = 480;
 constexpr std::int64_t kMinLead = kSampleRate * 32 / 1000;  // 32 ms
 
 [[noreturn]] void sdl_failure(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
@@ -69,6 +72,7 @@ SdlPlatform::SdlPlatform(const Options& options) : PacedPlatform(1'000'000'000 /
                                kScreenWidth * scale, kScreenHeight * scale, flags);
     if (!window_) sdl_failure("cannot open the window");
     SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+    display_fd_ = display_connection(window_);
     SDL_StartTextInput();
     record_to(options.record);
     if (const char* path = std::getenv("ZYM_TRACE")) {
@@ -221,22 +225,25 @@ void SdlPlatform::handle(const SDL_Event& event, Nanos when) {
 }
 
 void SdlPlatform::wait_events(Nanos deadline, Wait) {
-    SDL_Event event;
-    const Nanos left = deadline == kForever ? kForever : deadline - real_now();
-    bool got = false;
-    if (left == kForever) {
-        got = SDL_WaitEvent(&event) != 0;
-    } else if (left >= 2 * kMillisecond) {
-        got = SDL_WaitEventTimeout(&event, static_cast<int>(std::min<Nanos>(left / kMillisecond, 1'000'000))) != 0;
-    } else {
-        // SDL waits in whole milliseconds; the last stretch is slept exactly.
-        got = SDL_PollEvent(&event) != 0;
-        if (!got && left > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+    const Nanos left = deadline == kForever ? kForever : std::max<Nanos>(deadline - real_now(), 0);
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0 && left > 0) {
+        if (display_fd_ >= 0 && SDL_NumJoysticks() == 0) {
+            // Only the display can bring anything: sleep on its connection to the
+            // nanosecond, and look at the events once when it wakes.
+            pollfd display{display_fd_, POLLIN, 0};
+            const timespec timeout{static_cast<time_t>(left / kSecond), static_cast<long>(left % kSecond)};
+            ppoll(&display, 1, left == kForever ? nullptr : &timeout, nullptr);
+            SDL_PumpEvents();
+        } else {
+            // SDL waits in whole milliseconds: rounded up, every deadline being absolute.
+            const Nanos ms = std::min<Nanos>((left + kMillisecond - 1) / kMillisecond, 1'000'000);
+            if (SDL_WaitEventTimeout(nullptr, left == kForever ? -1 : static_cast<int>(ms)) == 0) return;
+        }
     }
-    if (!got) return;
     const Nanos when = real_now();
-    handle(event, when);
-    while (SDL_PollEvent(&event)) handle(event, when);
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event, when);
 }
 
 // --- picture ---

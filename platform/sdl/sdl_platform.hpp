@@ -64,8 +64,11 @@ private:
     void open_sound();
     void close_sound();
     static void audio_callback(void* self, Uint8* stream, int bytes);
+    // The file descriptor of the X server connection the window is on, or -1.
+    static int display_connection(SDL_Window* window);
 
     SDL_Window* window_ = nullptr;
+    int display_fd_ = -1;  // the X server's connection, when the window is on one
     SDL_Surface* surface_ = nullptr;  // the one the whole picture was last drawn into
     Placement placement_;
     std::array<std::uint32_t, 16> colours_{};
@@ -76,7 +79,7 @@ private:
     bool sound_wanted_;
     bool told_no_sound_ = false;
     SDL_AudioDeviceID audio_ = 0;
-    int burst_ = 512;  // samples a callback asks for
+    int burst_ = 0;  // samples a callback asks for
     std::unique_ptr<AudioStream> stream_;
 
     // With ZYM_TRACE=FILE set, for the benchmarks: the real times of key-downs ("k"),
