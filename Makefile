@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 RUN_PACKAGES := cmake g++ make libsdl2-dev zlib1g-dev console-data
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool \
                  x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db
-BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev xvfb xdotool python3
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev xvfb xdotool python3 time
 PACKAGE_PACKAGES := $(RUN_PACKAGES) file dpkg-dev
 CLANG_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 

@@ -5,7 +5,6 @@ presents, the time from a key-down to the picture showing it, the pace of the ti
 waits, the lettered notes in the sound the device played, and peak memory. Then the
 peak memory of zymborks-sim writing the WAV of a 15-minute run."""
 import os
-import resource
 import shutil
 import signal
 import statistics
@@ -126,67 +125,88 @@ def main():
 
         trace = read_trace(os.path.join(work, "trace"))
         base = min(t for _, t, _ in trace)
-        print("%-28s %8s %10s %10s %10s" % ("phase", "CPU %", "wakeups/s", "presents/s", "seconds"))
-        for name, start, span, cpu, wakeups in results:
-            lo, hi = base + start * 1e9, base + (start + span) * 1e9
+
+        def span_of(phase):
+            return base + phase[1] * 1e9, base + (phase[1] + phase[2]) * 1e9
+
+        print("%-28s %8s %10s %10s %8s" % ("phase", "CPU %", "wakeups/s", "presents/s", "seconds"))
+        for phase in results:
+            lo, hi = span_of(phase)
             presents = sum(1 for kind, t, _ in trace if kind == "p" and lo <= t < hi)
-            print("%-28s %8.2f %10.1f %10.1f %10.1f" % (name, cpu, wakeups, presents / span, span))
+            print("%-28s %8.2f %10.1f %10.1f %8.1f" % (phase[0], phase[3], phase[4], presents / phase[2], phase[2]))
 
         # Key-down to the first picture shown after it, for the cannon's moves in play.
         shows = [t for kind, t, _ in trace if kind == "p"]
-        play = results[2]
-        lo, hi = base + play[1] * 1e9, base + (play[1] + play[2]) * 1e9
-        lat = []
-        for kind, t, _ in trace:
-            if kind == "k" and lo <= t < hi:
-                after = [s for s in shows if s >= t]
-                if after:
-                    lat.append((after[0] - t) / 1e6)
-        lat.sort()
-        if lat:
-            print("key-down -> present: p50 %.2f ms, p99 %.2f ms (%d keys)"
-                  % (lat[len(lat) // 2], lat[min(len(lat) - 1, int(len(lat) * 0.99))], len(lat)))
+        lo, hi = span_of(results[2])
+        lat = sorted((next(s for s in shows if s >= t) - t) / 1e6
+                     for kind, t, _ in trace if kind == "k" and lo <= t < hi and t <= shows[-1])
 
         # The bar sweep's waits, all of 1000 counts (16 ms of the timeline).
-        sweep = results[1]
-        lo, hi = base + sweep[1] * 1e9, base + (sweep[1] + sweep[2]) * 1e9
+        lo, hi = span_of(results[1])
         waits = [(t, logical) for kind, t, logical in trace if kind == "w" and lo <= t < hi]
         periods = [(b[0] - a[0]) / 1e6 for a, b in zip(waits, waits[1:]) if b[1] - a[1] == 16_000_000]
-        if periods:
-            print("bar sweep: mean period between 1000-count wait starts %.3f ms over %d waits"
-                  % (statistics.mean(periods), len(periods)))
 
         # The fourteen lettered notes as the device played them, against the simulator.
-        played = onsets(read_pcm(os.path.join(work, "trace.pcm")))
+        played = read_pcm(os.path.join(work, "trace.pcm"))
         with open(os.path.join(work, "letters.sim"), "w") as f:
             f.write("9000 end\n")
         with open(os.path.join(work, "ZYMBORHI.DAT"), "w", newline="") as f:
             f.write("0\r\n")
         subprocess.run([SIM, "letters.sim", "--wav", "letters.wav"], cwd=work, check=True)
-        expected = onsets(read_pcm(os.path.join(work, "letters.wav"), skip=44))
+        simulated = read_pcm(os.path.join(work, "letters.wav"), skip=44)
 
-        def letter_gaps(points):
-            # The lettered notes are the only ones that follow each other back to back.
-            gaps = [b - a for a, b in zip(points, points[1:])]
-            run = [g for g in gaps if 1970 <= g <= 1985]
-            return run[:13]
-        got, want = letter_gaps(played), letter_gaps(expected)
-        print("lettered notes: onset gaps played %s" % got)
-        print("                simulator         %s" % want)
-        print("                largest difference %s samples"
-              % (max(abs(a - b) for a, b in zip(got, want)) if got and len(got) == len(want) else "n/a"))
-        print("peak memory, window game: %.1f MB" % (peak_kb / 1024))
+        def letters(samples):
+            # The lettered notes are the only ones that follow each other back to back:
+            # (onset gaps, sounding lengths) of that run.
+            starts = onsets(samples)
+            for i in range(len(starts) - 13):
+                gaps = [b - a for a, b in zip(starts[i:i + 14], starts[i + 1:i + 14])]
+                if all(1970 <= g <= 1985 for g in gaps):
+                    lengths = []
+                    for s0 in starts[i:i + 14]:
+                        end = s0
+                        while end < len(samples) and samples[end] != 0:
+                            end += 1
+                        lengths.append(end - s0)
+                    return gaps, lengths
+            return [], []
+        got, want = letters(played), letters(simulated)
 
         # Fifteen minutes of games with nobody at the keys, sound written as it goes.
         with open(os.path.join(work, "long.sim"), "w") as f:
             f.write("9500 key F2\n900000 end\n")
         with open(os.path.join(work, "ZYMBORHI.DAT"), "w", newline="") as f:
             f.write("0\r\n")
-        started = time.monotonic()
-        subprocess.run([SIM, "long.sim", "--wav", "long.wav"], cwd=work, check=True)
-        wav_mb = os.path.getsize(os.path.join(work, "long.wav")) / 1e6
-        print("peak memory, zymborks-sim --wav, 15-minute run: %.1f MB (WAV %.0f MB, %.1f s)"
-              % (resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024, wav_mb, time.monotonic() - started))
+        # GNU time measures it: a child forked from Python would count Python's pages.
+        timed = subprocess.run(["/usr/bin/time", "-f", "%M", SIM, "long.sim", "--wav", "long.wav"], cwd=work,
+                               check=True, capture_output=True, text=True)
+        sim_peak_kb = int(timed.stderr.split()[-1])
+
+        print()
+        print("%-62s %-22s %s" % ("figure", "target", "measured"))
+        rows = [
+            ("title while the point table slides, CPU of one core", "<= 3 %", "%.2f %%" % results[0][3]),
+            ("title bar sweep, CPU", "<= 1.5 %", "%.2f %%" % results[1][3]),
+            ("play, CPU", "<= 1.5 %", "%.2f %%" % results[2][3]),
+            ("pause, CPU and wake-ups a second", "<= 0.2 %, <= 5",
+             "%.2f %%, %.1f" % (results[3][3], results[3][4])),
+            ("mean period between 1000-count wait starts, bar sweep", "16.00 ms +- 0.1",
+             "%.3f ms (%d waits)" % (statistics.mean(periods), len(periods)) if periods else "none"),
+            ("lettered notes: onset gaps, largest difference to the WAV", "+- 1 sample",
+             "%d samples (gaps %s)" % (max(abs(a - b) for a, b in zip(got[0], want[0])), sorted(set(got[0])))
+             if got[0] and len(got[0]) == len(want[0]) else "not found"),
+            ("lettered notes: tone lengths, largest difference", "0 samples",
+             "%d samples" % max(abs(a - b) for a, b in zip(got[1], want[1])) if got[1] and want[1] else "not found"),
+            ("key-down -> present showing it, p50 / p99", "p99 <= 16.7 ms",
+             "%.2f / %.2f ms (%d keys)" % (lat[len(lat) // 2], lat[min(len(lat) - 1, int(len(lat) * 0.99))], len(lat))
+             if lat else "no keys"),
+            ("peak memory, window game (VmHWM)", "<= 40 MB", "%.1f MB" % (peak_kb / 1024)),
+            ("peak memory, zymborks-sim --wav, 15-minute run", "<= 20 MB",
+             "%.1f MB (WAV %.0f MB)" % (sim_peak_kb / 1024,
+                                       os.path.getsize(os.path.join(work, "long.wav")) / 1e6)),
+        ]
+        for row in rows:
+            print("%-62s %-22s %s" % row)
     finally:
         xvfb.send_signal(signal.SIGTERM)
         xvfb.wait()
