@@ -229,11 +229,13 @@ void SdlPlatform::wait_events(Nanos deadline, Wait) {
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0 && left > 0) {
         if (display_fd_ >= 0 && SDL_NumJoysticks() == 0) {
-            // Only the display can bring anything: sleep on its connection to the
-            // nanosecond, and look at the events once when it wakes.
+            // Only the display can bring anything but a gamepad plugged in, which SDL
+            // looks for when events are pumped: sleep on the display's connection to
+            // the nanosecond, at most a second while nothing else would wake the game.
             pollfd display{display_fd_, POLLIN, 0};
-            const timespec timeout{static_cast<time_t>(left / kSecond), static_cast<long>(left % kSecond)};
-            ppoll(&display, 1, left == kForever ? nullptr : &timeout, nullptr);
+            const Nanos sleep = std::min(left, kSecond);
+            const timespec timeout{static_cast<time_t>(sleep / kSecond), static_cast<long>(sleep % kSecond)};
+            ppoll(&display, 1, &timeout, nullptr);
             SDL_PumpEvents();
         } else {
             // SDL waits in whole milliseconds: rounded up, every deadline being absolute.
