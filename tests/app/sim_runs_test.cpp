@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "png_reader.hpp"
+#include "state_dump.hpp"
 #include "temp_dir.hpp"
 
 namespace zym::testing {
@@ -22,14 +23,6 @@ int sim(const std::string& arguments, std::string* errors = nullptr) {
 }
 
 std::string script(const std::string& name) { return std::string(ZYM_SCRIPTS) + "/" + name; }
-
-std::map<std::string, std::string> state(const std::string& file) {
-    std::map<std::string, std::string> values;
-    std::ifstream in(file);
-    std::string name, value;
-    while (in >> name && std::getline(in >> std::ws, value)) values[name] = value;
-    return values;
-}
 
 std::vector<std::uint8_t> bytes(const std::string& file) {
     const std::string text = TempDir::read(file);
