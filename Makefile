@@ -12,6 +12,13 @@ TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libx
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev xvfb xdotool python3 time
 PACKAGE_PACKAGES := $(RUN_PACKAGES) file dpkg-dev
 CLANG_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
+# The browser build: Debian's Emscripten with its prebuilt system libraries (nothing is
+# downloaded), whose JavaScript optimiser needs node-acorn; g++ and zlib for the glyph
+# table generator, which runs on this machine at build time.
+WEB_PACKAGES := cmake make emscripten node-acorn g++ zlib1g-dev console-data python3
+WEB_BUILD_DIR ?= $(BUILD_DIR)/web-build
+WEB_DIR ?= $(BUILD_DIR)/web
+WEB_PORT ?= 8000
 
 # The sanitizer build: the whole suite again, compiled by clang with address and
 # undefined-behaviour checks, where any report ends the program with status 86 and so
@@ -33,7 +40,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_TIMEOUT ?= 10
 FUZZ_TARGETS := draw_string music_string script high_score
 
-.PHONY: all build build-tests build-asan fuzz run test bench install package screenshots clean
+.PHONY: all build build-tests build-asan fuzz run test bench install package screenshots web serve-web \
+        web-test-deps clean
 
 all: build
 
@@ -63,7 +71,8 @@ build:
 
 build-tests:
 	$(call need,$(TEST_PACKAGES))
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=ON
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=ON \
+	  -DZYM_WEB_PAGE=$(abspath $(WEB_DIR)) -DZYM_WEB_TEST_MODULES=$(abspath $(BUILD_DIR)/web-test/node_modules)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The game keeps its best score in ZYMBORHI.DAT in the folder it runs in; a first run
@@ -98,7 +107,7 @@ fuzz:
 	  fi; \
 	done; exit $$failed
 
-test: build-tests build-asan
+test: build-tests build-asan web web-test-deps
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) --timeout 600
 
@@ -131,6 +140,44 @@ screenshots: build
 	 $(CURDIR)/$(BUILD_DIR)/zymborks-sim $(CURDIR)/tests/scripts/clear_wave.sim) && \
 	mkdir -p docs && cp $$work/title.png $$work/play.png $$work/game_over.png $$work/wave2.png docs/ && \
 	rm -rf $$work && echo "docs/: title.png play.png game_over.png wave2.png"
+
+# The page: build/web/ holds index.html, zymborks.js and zymborks.wasm. Emscripten's
+# optimiser finds node-acorn only through NODE_PATH; without it emcc leaves a .wasm with
+# no .js, so the pair is checked and moved in together.
+web:
+	$(call need,$(WEB_PACKAGES))
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=OFF
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD_DIR) -j $(JOBS)
+	@test -s $(WEB_BUILD_DIR)/zymborks.js && test -s $(WEB_BUILD_DIR)/zymborks.wasm || \
+	  { echo "emcc made no zymborks.js beside zymborks.wasm (is node-acorn in /usr/share/nodejs?)"; exit 1; }
+	@rm -rf $(WEB_DIR).new && mkdir -p $(WEB_DIR).new && \
+	cp app/index.html $(WEB_BUILD_DIR)/zymborks.js $(WEB_BUILD_DIR)/zymborks.wasm $(WEB_DIR).new/ && \
+	rm -rf $(WEB_DIR) && mv $(WEB_DIR).new $(WEB_DIR) && echo "$(WEB_DIR)/: index.html zymborks.js zymborks.wasm"
+
+# The page on http://127.0.0.1:$(WEB_PORT)/ (add ?rate=N to run the game N times faster).
+serve-web: web
+	cd $(WEB_DIR) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+
+# The page's test drives Debian's Chromium with puppeteer-core from npm, at the version
+# in tests/web/package-lock.json. Where no browser can be installed the test says so and
+# is skipped.
+web-test-deps:
+	$(call need,$(if $(shell command -v npm),,npm))
+	@if [ ! -x /usr/bin/chromium ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q chromium; } || \
+	      echo "chromium could not be installed: the page's test will be skipped"; \
+	  else \
+	    echo "No browser for the page's test. Run:"; \
+	    echo "  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y chromium"; \
+	  fi; \
+	fi
+	@mkdir -p $(BUILD_DIR)/web-test && \
+	if ! cmp -s tests/web/package-lock.json $(BUILD_DIR)/web-test/package-lock.json; then \
+	  cp tests/web/package.json tests/web/package-lock.json $(BUILD_DIR)/web-test/ && \
+	  (cd $(BUILD_DIR)/web-test && npm ci --no-audit --no-fund) || \
+	  { rm -f $(BUILD_DIR)/web-test/package-lock.json; exit 1; }; \
+	fi
 
 clean:
 	rm -rf $(BUILD_DIR)

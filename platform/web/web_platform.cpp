@@ -1,0 +1,139 @@
+#include "platform/web/web_platform.hpp"
+
+#include <emscripten.h>
+
+#include <algorithm>
+
+#include "platform/picture.hpp"
+#include "services/raster.hpp"
+
+// The page's side, in library.js.
+extern "C" {
+void zym_wait(double ms);
+int zym_next_event();
+void zym_show_rows(const void* pixels, int first, int end);
+double zym_rate();
+int zym_sound_running();
+void zym_sound_quiet(int quiet);
+}
+
+namespace zym {
+
+namespace {
+
+constexpr double kNanosPerMs = 1e6;
+constexpr std::int64_t kMinLead = kSampleRate * 32 / 1000;  // 32 ms
+
+// The page's events, as zym_next_event packs them: the kind, the source (255: none),
+// the key-down code and the byte.
+enum EventKind { kNoEvent = 0, kKeyDown = 1, kKeyUp = 2, kFocusLost = 3 };
+
+WebPlatform* the_platform = nullptr;  // what the page's audio renders from
+
+// The timeline runs `rate` times as fast as the page's clock (?rate=N, for tests).
+double rate() {
+    static const double value = zym_rate();
+    return value;
+}
+
+Nanos page_now() { return static_cast<Nanos>(emscripten_get_now() * kNanosPerMs * rate()); }
+
+}  // namespace
+
+WebPlatform::WebPlatform()
+    : PacedPlatform(static_cast<Nanos>(1e9 / 60 * rate())), pixels_(kScreenWidth * kScreenHeight) {
+    // Canvas pixels are R, G, B, A in memory order.
+    for (int i = 0; i < 16; ++i)
+        colours_[i] = 0xFF000000u | (kPalette[i].b << 16) | (kPalette[i].g << 8) | kPalette[i].r;
+    // Sound follows the timeline at its own pace only; a faster test run is silent.
+    if (rate() == 1) {
+        stream_ = std::make_unique<AudioStream>(&page_now, std::max<std::int64_t>(3 * kBurst, kMinLead));
+        anchor_sound();
+    }
+    the_platform = this;
+}
+
+WebPlatform::~WebPlatform() { the_platform = nullptr; }
+
+Nanos WebPlatform::real_now() { return page_now(); }
+
+bool WebPlatform::pump() {
+    bool any = false;
+    const Nanos when = real_now();
+    for (int event; (event = zym_next_event()) != kNoEvent; any = true) {
+        const int source = (event >> 16) & 0xFF;
+        switch (event >> 24) {
+            case kKeyDown:
+                arrived({static_cast<std::uint8_t>(event >> 8), static_cast<char>(event & 0xFF)}, when,
+                        source == 0xFF ? -1 : source);
+                break;
+            case kKeyUp: released(source, when); break;
+            case kFocusLost: released_all(when); break;
+            default: break;
+        }
+    }
+    return any;
+}
+
+void WebPlatform::wait_events(Nanos deadline, Wait) {
+    if (!pump()) {
+        // Browser timers round short sleeps up; the deadlines being absolute, nothing
+        // drifts for it.
+        zym_wait(deadline == kForever ? -1 : std::max(0.0, (deadline - real_now()) / kNanosPerMs / rate()));
+        pump();
+    }
+    follow_sound();
+}
+
+bool WebPlatform::picture_changed() { return picture_ && picture_->rows_changed(); }
+
+void WebPlatform::show() {
+    const RowSpan rows = picture_->take_changed_rows();
+    if (rows.empty()) return;
+    convert_rows(*picture_, rows, colours_, Placement{}, pixels_.data(), kScreenWidth * 4, kScreenWidth,
+                 kScreenHeight);
+    zym_show_rows(pixels_.data(), rows.first, rows.end);
+}
+
+// --- sound ---
+
+void WebPlatform::follow_sound() {
+    const bool running = zym_sound_running() != 0;
+    if (running && !sound_running_ && stream_) {
+        // The page's audio counts from here; the last change made meanwhile sounds now.
+        anchor_sound();
+        if (unsent_) stream_->send({AudioStream::Message::Kind::tone, *unsent_, 0});
+        unsent_.reset();
+    }
+    sound_running_ = running;
+}
+
+void WebPlatform::tone_changed(ToneChange change) {
+    follow_sound();
+    if (!stream_) return;
+    if (sound_running_) stream_->send({AudioStream::Message::Kind::tone, change, 0});
+    else unsent_ = change;
+}
+
+const std::int16_t* WebPlatform::render_sound(int count) {
+    if (!stream_) return nullptr;
+    samples_.resize(static_cast<std::size_t>(count));
+    stream_->render(samples_.data(), count);
+    return samples_.data();
+}
+
+Nanos WebPlatform::sound_lead() const { return stream_ ? time_of_samples(stream_->lead() + kBurst) : 0; }
+
+void WebPlatform::set_sound_quiet(bool quiet) {
+    if (stream_) zym_sound_quiet(quiet);
+}
+
+void WebPlatform::anchor_sound() {
+    if (stream_) stream_->send({AudioStream::Message::Kind::anchor, {}, timeline_start()});
+}
+
+}  // namespace zym
+
+extern "C" EMSCRIPTEN_KEEPALIVE const std::int16_t* zym_render_sound(int count) {
+    return zym::the_platform ? zym::the_platform->render_sound(count) : nullptr;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The game in a browser tab: the timeline paced by the browser's clock. Every wait
+// yields to the browser (Asyncify) and sleeps to its absolute deadline, so the page
+// stays live and costs nothing while nothing moves. The changed rows of the raster go
+// into the page's canvas; keys come from the page by their place on the keyboard; the
+// square wave is rendered for the page's Web Audio from the stamped tone changes.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/audio_stream.hpp"
+#include "platform/paced_platform.hpp"
+
+namespace zym {
+
+class WebPlatform : public PacedPlatform {
+public:
+    // How many samples the page's audio asks for at a time.
+    static constexpr int kBurst = 1024;
+
+    WebPlatform();
+    ~WebPlatform() override;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    // The next `count` samples for the page's audio, or null when there is no sound.
+    const std::int16_t* render_sound(int count);
+
+protected:
+    Nanos real_now() override;
+    void wait_events(Nanos deadline, Wait kind) override;
+    bool picture_changed() override;
+    void show() override;
+    Nanos sound_lead() const override;
+    void set_sound_quiet(bool quiet) override;
+    void anchor_sound() override;
+    void tone_changed(ToneChange change) override;
+
+private:
+    // Takes every event the page has queued; false when there was none.
+    bool pump();
+    // Ties the sound to the timeline again once the page's audio has started running.
+    void follow_sound();
+
+    std::array<std::uint32_t, 16> colours_{};
+    std::vector<std::uint32_t> pixels_;
+    std::unique_ptr<AudioStream> stream_;  // while the page can play sound
+    std::vector<std::int16_t> samples_;
+    bool sound_running_ = false;
+    std::optional<ToneChange> unsent_;  // the last change while the audio did not run
+};
+
+}  // namespace zym

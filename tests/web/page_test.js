@@ -1,0 +1,363 @@
+// The game's web page in headless Chromium, checked against zymborks-sim's pictures:
+// the title, the pause, a pause and a code prompt opened inside an explosion's wait,
+// and the best score kept in the browser's storage across a reload.
+//
+// node page_test.js PAGE_DIR ZYMBORKS_SIM   (puppeteer-core found through NODE_PATH)
+// Exits 77, with the reason, when no browser is installed.
+'use strict';
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+
+const kSkip = 77;
+const kWidth = 640, kHeight = 480;
+const [pageDir, simPath] = process.argv.slice(2);
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+// Places on the 640 x 480 picture: [x0, y0, x1, y1), x1 and y1 excluded.
+const kTitleLettering = [0, 0, 640, 100];
+const kPanel = [370, 128, 640, 480];
+const kPromptText = [370, 110, 512, 128];  // the bar sweeping on its right moves
+const kPlayfield = [10, 128, 366, 462];
+const kScoreFigures = [432, 416, 520, 432];  // the score's text cells
+const kRow8 = (firstColumn, lastColumn) => [(firstColumn - 1) * 8, 112, lastColumn * 8, 128];
+const kPauseLine = kRow8(49, 78);
+const kCodeQuestion = kRow8(49, 54);  // "code? "
+const kPromptBox = [375, 110, 631, 128];
+
+// --- zymborks-sim's pictures ---------------------------------------------------------
+
+// The RGB pixels of a PNG as zymborks-sim writes it (8-bit RGB rows behind filter 0).
+function readPng(file) {
+  const data = fs.readFileSync(file);
+  let offset = 8, width = 0, height = 0;
+  const chunks = [];
+  while (offset < data.length) {
+    const length = data.readUInt32BE(offset);
+    const type = data.toString('latin1', offset + 4, offset + 8);
+    const body = data.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      if (body[8] !== 8 || body[9] !== 2) throw new Error(`${file}: not an 8-bit RGB PNG`);
+    }
+    if (type === 'IDAT') chunks.push(body);
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(chunks));
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    const row = y * (width * 3 + 1);
+    if (raw[row] !== 0) throw new Error(`${file}: row ${y} uses a PNG filter this reader does not know`);
+    raw.copy(rgb, y * width * 3, row + 1, row + 1 + width * 3);
+  }
+  return { width, height, rgb };
+}
+
+// Runs zymborks-sim on `script` beside a high-score file holding `best`, and returns
+// the pictures it wrote, by name.
+function simulate(best, script) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zymborks-page-'));
+  try {
+    fs.writeFileSync(path.join(folder, 'ZYMBORHI.DAT'), `${best}\r\n`);
+    fs.writeFileSync(path.join(folder, 'run.sim'), script);
+    execFileSync(simPath, ['run.sim'], { cwd: folder, stdio: 'inherit' });
+    const shots = {};
+    for (const name of fs.readdirSync(folder).filter((n) => n.endsWith('.png')))
+      shots[name] = readPng(path.join(folder, name));
+    return shots;
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The first pixel of `place` where the canvas (RGBA) and the simulator's shot (RGB)
+// differ, or null.
+function firstDifference(canvas, shot, place) {
+  const [x0, y0, x1, y1] = place;
+  for (let y = y0; y < y1; ++y) {
+    for (let x = x0; x < x1; ++x) {
+      const c = (y * kWidth + x) * 4, s = (y * kWidth + x) * 3;
+      if (canvas[c] !== shot.rgb[s] || canvas[c + 1] !== shot.rgb[s + 1] || canvas[c + 2] !== shot.rgb[s + 2])
+        return { x, y, canvas: [...canvas.subarray(c, c + 3)], sim: [...shot.rgb.subarray(s, s + 3)] };
+    }
+  }
+  return null;
+}
+
+function samePixels(a, b, place) {
+  const [x0, y0, x1, y1] = place;
+  for (let y = y0; y < y1; ++y) {
+    const from = (y * kWidth + x0) * 4, to = (y * kWidth + x1) * 4;
+    if (Buffer.compare(a.subarray(from, to), b.subarray(from, to)) !== 0) return false;
+  }
+  return true;
+}
+
+// --- the page -------------------------------------------------------------------------
+
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, 'http://page').pathname) || 'index.html';
+    const file = path.join(folder, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(name)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// The canvas's RGBA pixels, or those kept in the page under window[name]. They cross as
+// base64, which costs the page (and so the game's pace) next to nothing.
+async function canvasPixels(page, name = null) {
+  const text = await page.evaluate((name) => {
+    const data = name ? window[name] : document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let bytes = '';
+    for (let i = 0; i < data.length; i += 0x8000) bytes += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    return btoa(bytes);
+  }, name);
+  return new Uint8Array(Buffer.from(text, 'base64'));
+}
+
+// Polls the canvas until `ready(pixels)` holds; fails after `seconds`.
+async function waitForCanvas(page, what, seconds, ready) {
+  const until = Date.now() + seconds * 1000;
+  for (;;) {
+    const pixels = await canvasPixels(page);
+    if (ready(pixels)) return pixels;
+    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+async function open(page, origin, query) {
+  await page.goto(`${origin}/index.html${query}`);
+  await page.waitForFunction(() => window.zymborks !== undefined);
+}
+
+async function savedBest(page) {
+  return page.evaluate(() => {
+    const file = '/save/ZYMBORHI.DAT';
+    return Module.FS.analyzePath(file).exists ? Module.FS.readFile(file, { encoding: 'utf8' }) : null;
+  });
+}
+
+// Starts a game from the title screen: F2 until the prompt box is cleared (F2 starts a
+// game once the prompt has been lettered), then until the bonus line says play is on.
+async function startGame(page, bonusLine) {
+  const until = Date.now() + 20000;
+  while (!samePixels(await canvasPixels(page), bonusLine.pixels, kPromptBox)) {
+    if (Date.now() > until) throw new Error('F2 did not start a game');
+    await page.keyboard.press('F2');
+    await sleep(150);
+  }
+}
+
+const kGaps = [104, 188, 272];  // between the bunkers
+
+function columnsOf(pixels, place, colours) {
+  const [x0, y0, x1, y1] = place;
+  const xs = [];
+  for (let y = y0; y < y1; ++y) {
+    for (let x = x0; x < x1; ++x) {
+      const i = (y * kWidth + x) * 4;
+      if (colours.some((c) => pixels[i] === c[0] && pixels[i + 1] === c[1] && pixels[i + 2] === c[2])) xs.push(x);
+    }
+  }
+  return xs.length ? [Math.min(...xs), Math.max(...xs)] : null;
+}
+
+// Moves the cannon into a gap between the bunkers that the formation stands above.
+async function aim(page) {
+  const aliens = [[170, 0, 0], [0, 170, 0], [170, 170, 170]], cannon = [[85, 255, 85]];
+  const until = Date.now() + 15000;
+  while (Date.now() < until) {
+    const pixels = await canvasPixels(page);
+    const formation = columnsOf(pixels, [10, 128, 366, 400], aliens);
+    const at = columnsOf(pixels, [10, 436, 366, 452], cannon);
+    const gap = formation && kGaps.find((x) => x > formation[0] + 10 && x < formation[1] - 10);
+    if (gap !== undefined && at) {
+      const offset = gap - Math.floor((at[0] + at[1]) / 2);
+      if (Math.abs(offset) <= 3) return;
+      for (let i = 0; i < Math.round(Math.abs(offset) / 6); ++i)
+        await page.keyboard.press(offset < 0 ? 'ArrowLeft' : 'ArrowRight');
+    }
+    await sleep(100);
+  }
+}
+
+// Arms the page to press `key` at the very picture in which the shot has gone: the
+// explosion has just been drawn and its wait begins. Keeps that picture for the checks.
+async function pressWhenTheShotHits(page, key) {
+  await page.evaluate((key) => {
+    const page = window.zymborks;
+    const picture = document.getElementById('screen').getContext('2d');
+    const show = page.showRows;
+    let seen = false;  // the row where the shot was last seen
+    window.hit = null;
+    page.showRows = function(pixels, first, end) {
+      show(pixels, first, end);
+      if (window.hit) return;
+      // The shot is the only thing of colour 12 in the playfield below the mystery ship.
+      const field = picture.getImageData(10, 128, 356, 334).data;
+      let shot = -1;
+      for (let i = 0; i < field.length && shot < 0; i += 4)
+        if (field[i] === 0xFF && field[i + 1] === 0x55 && field[i + 2] === 0x55) shot = 128 + (i >> 2) / 356 | 0;
+      if (shot >= 0) {
+        seen = shot;
+      } else if (seen !== false && (seen < 140 || seen > 380)) {
+        seen = false;  // gone at the top or into a bunker: no explosion
+      } else if (seen !== false) {
+        window.hit = picture.getImageData(0, 0, 640, 480).data;
+        window.dispatchEvent(new KeyboardEvent('keydown', { code: key, key }));
+        page.showRows = show;
+      }
+    };
+  }, key);
+  // Up again while no shot flies (it may have missed, or a bomb cost the cannon).
+  const until = Date.now() + 30000;
+  while (!(await page.evaluate(() => window.hit !== null))) {
+    if (Date.now() > until) throw new Error('no shot hit anything');
+    await aim(page);
+    await page.keyboard.press('ArrowUp');
+    await sleep(400);
+  }
+  return canvasPixels(page, 'hit');
+}
+
+async function main() {
+  if (!fs.existsSync(chromium)) {
+    console.log(`SKIPPED: no browser: ${chromium} is missing (Debian's chromium package could not be installed)`);
+    process.exit(kSkip);
+  }
+  for (const file of ['index.html', 'zymborks.js', 'zymborks.wasm'])
+    if (!fs.existsSync(path.join(pageDir, file))) throw new Error(`${pageDir}/${file} is missing: run make web`);
+  const puppeteer = require('puppeteer-core');
+
+  const reference = simulate(0, [
+    '8000 shot title.png',
+    '9500 key F2', '11000 shot bonus_line.png', '11000 key F1', '11500 shot pause.png',
+    '11600 key F2', '12000 key F4', '12500 shot code.png', '12600 key Enter', '13000 shot after_code.png',
+  ].join('\n') + '\n');
+  const bonusLine = { pixels: (() => {
+    // The prompt box on the RGBA canvas as it stands once play has begun.
+    const shot = reference['bonus_line.png'], rgba = new Uint8Array(kWidth * kHeight * 4);
+    for (let i = 0; i < kWidth * kHeight; ++i) rgba.set([...shot.rgb.subarray(i * 3, i * 3 + 3), 255], i * 4);
+    return rgba;
+  })() };
+
+  const server = await serve(pageDir);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+  });
+  const errors = [];
+  let passed = 0;
+  const check = async (name, body) => {
+    const started = Date.now();
+    await body();
+    ++passed;
+    console.log(`ok ${passed} - ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  };
+  try {
+    const page = await browser.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.setViewport({ width: 1300, height: 1100 });
+
+    await check('the title screen, once the F2 prompt is lettered, is the simulator\'s', async () => {
+      await open(page, origin, '');
+      const title = reference['title.png'];
+      const pixels = await waitForCanvas(page, 'the F2 prompt', 30,
+                                         (p) => firstDifference(p, title, kPromptText) === null);
+      for (const place of [kTitleLettering, kPanel, kPromptText])
+        assert.equal(firstDifference(pixels, title, place), null, `differs in ${place}`);
+    });
+
+    await check('F2, Left, Up, F1 show the pause line at row 8', async () => {
+      await startGame(page, bonusLine);
+      for (const key of ['ArrowLeft', 'ArrowUp', 'F1']) {
+        await page.keyboard.press(key);
+        await sleep(50);
+      }
+      await waitForCanvas(page, 'the pause line', 5,
+                          (p) => firstDifference(p, reference['pause.png'], kPauseLine) === null);
+      await page.keyboard.press('F2');
+      await waitForCanvas(page, 'the bonus line again', 5, (p) => samePixels(p, bonusLine.pixels, kPromptBox));
+    });
+
+    await check('a pause during an explosion\'s wait freezes it there, and play goes on after F2', async () => {
+      const hit = await pressWhenTheShotHits(page, 'F1');
+      const paused = await waitForCanvas(page, 'the pause line', 5,
+                                         (p) => firstDifference(p, reference['pause.png'], kPauseLine) === null);
+      // Still inside the wait: the explosion stands, the score is not yet counted.
+      assert.ok(samePixels(paused, hit, kPlayfield), 'the playfield moved on during the pause');
+      assert.ok(samePixels(paused, hit, kScoreFigures), 'the score changed during the pause');
+      await sleep(300);
+      assert.ok(samePixels(await canvasPixels(page), paused, [0, 0, 640, 480]), 'the paused picture changed');
+      await page.keyboard.press('F2');
+      await waitForCanvas(page, 'the score after the hit', 5, (p) => !samePixels(p, hit, kScoreFigures));
+    });
+
+    await check('the code prompt opened in an explosion\'s wait takes typed text, and play goes on', async () => {
+      const hit = await pressWhenTheShotHits(page, 'F4');
+      const open = await waitForCanvas(page, 'the code prompt', 5,
+                                       (p) => firstDifference(p, reference['code.png'], kCodeQuestion) === null);
+      assert.ok(samePixels(open, hit, kPlayfield), 'the playfield moved on behind the code prompt');
+      await page.keyboard.type('pear');
+      await page.keyboard.press('Enter');
+      await waitForCanvas(page, 'the bonus line after the prompt', 5,
+                          (p) => samePixels(p, bonusLine.pixels, kPromptBox));
+      await waitForCanvas(page, 'the score after the second hit', 5, (p) => !samePixels(p, hit, kScoreFigures));
+    });
+
+    let best = null;
+    await check('a game finished at ?rate=32 saves its score in the browser', async () => {
+      await open(page, origin, '?rate=32');
+      await startGame(page, bonusLine);
+      // A few shots from between the first two bunkers into the formation above; then
+      // the formation lands, which takes some 14 s at this rate.
+      for (let i = 0; i < 10; ++i) await page.keyboard.press('ArrowRight');
+      for (let i = 0; i < 10; ++i) {
+        await page.keyboard.press('ArrowUp');
+        await sleep(100);
+      }
+      await page.waitForFunction(() => window.zymborks.saves > 0, { timeout: 45000 });
+      best = await savedBest(page);
+      assert.match(best, /^[1-9][0-9]*\r\n$/, 'ZYMBORHI.DAT should hold a score above 0');
+    });
+
+    await check('after a reload at rate 1 the title shows that best score and the file holds it', async () => {
+      await open(page, origin, '');
+      assert.equal(await savedBest(page), best);
+      const title = simulate(best.trim(), '8000 shot title.png\n')['title.png'];
+      const pixels = await waitForCanvas(page, 'the F2 prompt', 30,
+                                         (p) => firstDifference(p, title, kPromptText) === null);
+      for (const place of [kTitleLettering, kPanel])
+        assert.equal(firstDifference(pixels, title, place), null, `differs in ${place}`);
+    });
+    assert.deepEqual(errors, [], 'the page raised errors');
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  console.log(`${passed} passed, 0 failed`);
+}
+
+main().catch((error) => {
+  console.error(error);
+  console.log('0 passed, 1 failed');
+  process.exit(1);
+});
