@@ -35,8 +35,8 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file that `path` names once every symbolic link on the way is followed; it need
-// not exist.
+// The file that `path` names once its chain of symbolic links is followed (links among
+// the folders on the way the system follows itself); it need not exist.
 std::string follow_links(std::string path) {
     for (int hops = 0; hops < 40; ++hops) {
         struct stat info;
