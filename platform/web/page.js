@@ -26,11 +26,10 @@ var zymPage = (function() {
     rate: 1,
     running: false,  // the game's WebAssembly has started
     saves: 0,        // how many times the best score has reached the browser's storage
-    exitStatus: null,
   };
   var events = [];
   var sources = {};  // a number for each key's place, as the game tells held keys apart
-  var wake = null, wakeTimer = null;
+  var wake = null, cancelWake = null;
   var canvas = null, picture = null;
   var sound = null;
 
@@ -54,17 +53,31 @@ var zymPage = (function() {
   function fitCanvas() {
     var ratio = window.devicePixelRatio || 1;
     var below = document.getElementById('below');
-    var room = Math.min(window.innerWidth - 16, window.innerHeight - 16 - (below ? below.offsetHeight : 0));
-    var scale = Math.max(1, Math.floor(Math.min((window.innerWidth - 16) * ratio / kWidth, room * ratio / kHeight)));
+    var width = window.innerWidth - 16, height = window.innerHeight - 16 - (below ? below.offsetHeight : 0);
+    var scale = Math.max(1, Math.floor(Math.min(width * ratio / kWidth, height * ratio / kHeight)));
     canvas.style.width = kWidth * scale / ratio + 'px';
     canvas.style.height = kHeight * scale / ratio + 'px';
+  }
+
+  // Runs `task` after `ms` milliseconds; returns what cancels it. The task scheduler,
+  // where there is one, keeps short delays short: plain timers round any delay up to
+  // about 4 ms once they follow each other, as the game's waits do.
+  function after(ms, task) {
+    if (window.scheduler && window.TaskController) {
+      var controller = new TaskController();
+      scheduler.postTask(task, { delay: ms, signal: controller.signal }).catch(function() {});
+      return function() { controller.abort(); };
+    }
+    var timer = setTimeout(task, ms);
+    return function() { clearTimeout(timer); };
   }
 
   function wakeGame() {
     if (!wake) return;
     var resume = wake;
     wake = null;
-    clearTimeout(wakeTimer);
+    if (cancelWake) cancelWake();
+    cancelWake = null;
     resume();
   }
 
@@ -132,8 +145,7 @@ var zymPage = (function() {
 
   page.sleep = function(ms, resume) {
     wake = resume;
-    if (events.length) wakeTimer = setTimeout(wakeGame, 0);
-    else if (ms >= 0) wakeTimer = setTimeout(wakeGame, ms);
+    if (events.length || ms >= 0) cancelWake = after(events.length ? 0 : ms, wakeGame);
   };
 
   page.nextEvent = function() { return events.length ? events.shift() : 0; };
@@ -156,7 +168,6 @@ var zymPage = (function() {
   };
 
   page.ended = function(status) {
-    page.exitStatus = status;
     say(status === 0 ? 'The game has ended. Reload the page to play again.'
                      : 'The game stopped with an error. Reload the page to play again.');
   };
@@ -202,7 +213,6 @@ var zymPage = (function() {
   window.addEventListener('pointerdown', startSound);
   Module['preRun'] = [].concat(Module['preRun'] || [], loadSave);
   Module['onRuntimeInitialized'] = function() { page.running = true; };
-  Module['canvas'] = canvas;
   window.zymborks = page;
   return page;
 })();

@@ -153,11 +153,11 @@ async function savedBest(page) {
   });
 }
 
-// Starts a game from the title screen: F2 until the prompt box is cleared (F2 starts a
-// game once the prompt has been lettered), then until the bonus line says play is on.
+// Starts a game from the title screen: F2 (taken once the prompt has been lettered)
+// until the prompt box shows the bonus line that play begins with.
 async function startGame(page, bonusLine) {
   const until = Date.now() + 20000;
-  while (!samePixels(await canvasPixels(page), bonusLine.pixels, kPromptBox)) {
+  while (firstDifference(await canvasPixels(page), bonusLine, kPromptBox) !== null) {
     if (Date.now() > until) throw new Error('F2 did not start a game');
     await page.keyboard.press('F2');
     await sleep(150);
@@ -250,12 +250,7 @@ async function main() {
     '9500 key F2', '11000 shot bonus_line.png', '11000 key F1', '11500 shot pause.png',
     '11600 key F2', '12000 key F4', '12500 shot code.png', '12600 key Enter', '13000 shot after_code.png',
   ].join('\n') + '\n');
-  const bonusLine = { pixels: (() => {
-    // The prompt box on the RGBA canvas as it stands once play has begun.
-    const shot = reference['bonus_line.png'], rgba = new Uint8Array(kWidth * kHeight * 4);
-    for (let i = 0; i < kWidth * kHeight; ++i) rgba.set([...shot.rgb.subarray(i * 3, i * 3 + 3), 255], i * 4);
-    return rgba;
-  })() };
+  const bonusLine = reference['bonus_line.png'];  // the prompt box once play has begun
 
   const server = await serve(pageDir);
   const origin = `http://127.0.0.1:${server.address().port}`;
@@ -295,7 +290,7 @@ async function main() {
       await waitForCanvas(page, 'the pause line', 5,
                           (p) => firstDifference(p, reference['pause.png'], kPauseLine) === null);
       await page.keyboard.press('F2');
-      await waitForCanvas(page, 'the bonus line again', 5, (p) => samePixels(p, bonusLine.pixels, kPromptBox));
+      await waitForCanvas(page, 'the bonus line again', 5, (p) => firstDifference(p, bonusLine, kPromptBox) === null);
     });
 
     await check('a pause during an explosion\'s wait freezes it there, and play goes on after F2', async () => {
@@ -319,7 +314,7 @@ async function main() {
       await page.keyboard.type('pear');
       await page.keyboard.press('Enter');
       await waitForCanvas(page, 'the bonus line after the prompt', 5,
-                          (p) => samePixels(p, bonusLine.pixels, kPromptBox));
+                          (p) => firstDifference(p, bonusLine, kPromptBox) === null);
       await waitForCanvas(page, 'the score after the second hit', 5, (p) => !samePixels(p, hit, kScoreFigures));
     });
 
