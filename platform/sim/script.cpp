@@ -49,8 +49,14 @@ std::vector<ScriptEvent> parse_script(std::istream& in) {
         ScriptEvent event;
         event.time = parse_time(time_text, line);
         event.line = line;
-        if (!events.empty() && event.time < events.back().time)
-            throw ScriptError(line, "events must be in time order");
+        if (!events.empty() && event.time < events.back().time) {
+            // The keys of a typed text go on after its own time.
+            const bool typed = events.size() >= 2 && events[events.size() - 2].line == events.back().line;
+            throw ScriptError(line, typed ? "events must be in time order (the keys typed on line " +
+                                                std::to_string(events.back().line) + " come " +
+                                                std::to_string(kTypeSpacing / 1'000'000) + " ms apart)"
+                                          : "events must be in time order");
+        }
         std::string rest;
         std::getline(fields >> std::ws, rest);
         // A comment starts at a "#" that follows a blank, or that begins the arguments of

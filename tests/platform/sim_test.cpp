@@ -161,6 +161,7 @@ TEST(SimScript, ErrorsNameTheirLine) {
         {"1 key F1\n1.0000001 end\n", 2},             {"1000000000001 end\n", 1},
         {"99999999999999999999999 end\n", 1},          {"1.2.3 end\n", 1},  {". end\n", 1},
         {"10 type abc\n25 key F1\n", 2},  // the typed keys run to 30 ms
+        {"10 type abc\n30 key F1\n29 end\n", 3},
     };
     for (const auto& [text, line] : cases) {
         std::istringstream script(text);
@@ -170,6 +171,16 @@ TEST(SimScript, ErrorsNameTheirLine) {
         } catch (const ScriptError& e) {
             EXPECT_EQ(e.line(), line) << text;
         }
+    }
+}
+
+TEST(SimScript, AnEventAmongTypedKeysIsToldWhy) {
+    std::istringstream script("# typed\n10 type abc\n25 key F1\n");
+    try {
+        parse_script(script);
+        FAIL();
+    } catch (const ScriptError& e) {
+        EXPECT_STREQ(e.what(), "line 3: events must be in time order (the keys typed on line 2 come 10 ms apart)");
     }
 }
 
