@@ -73,10 +73,11 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
         if (repeat_ahead) wake = std::min(wake, start + repeat->time);
         if (kind != Wait::music && picture_changed()) {
             const Nanos slot = last_show_ + refresh_;
-            // A busy-wait shorter than a refresh still shows its picture: the point
-            // table's short steps must each be seen.
-            const bool ends_first = kind == Wait::busy && end != kForever && start + end < slot;
-            if (real >= slot || ends_first) {
+            // A busy-wait shorter than a refresh shows its picture at once: the point
+            // table's short steps must each be seen, and waiting for the refresh would
+            // cost a second wake-up in every one of them.
+            const bool short_wait = kind == Wait::busy && end != kForever && end - now() < refresh_;
+            if (real >= slot || short_wait) {
                 show_now();
                 continue;
             }
