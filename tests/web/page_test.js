@@ -153,6 +153,21 @@ async function savedBest(page) {
   });
 }
 
+// Counts the bursts of the page's audio that hold a sound (window.loudBursts), and says
+// whether the browser runs the page's audio at all.
+async function listenToSound(page) {
+  return page.evaluate(() => {
+    const render = Module._zym_render_sound;
+    window.loudBursts = 0;
+    Module._zym_render_sound = function(count) {
+      const samples = render(count);
+      if (samples && HEAP16.subarray(samples >> 1, (samples >> 1) + count).some((s) => s !== 0)) ++window.loudBursts;
+      return samples;
+    };
+    return window.zymborks.soundRunning() === 1;
+  });
+}
+
 // Starts a game from the title screen: F2 (taken once the prompt has been lettered)
 // until the prompt box shows the bonus line that play begins with.
 async function startGame(page, bonusLine) {
@@ -272,13 +287,19 @@ async function main() {
     page.on('pageerror', (error) => errors.push(error.message));
     await page.setViewport({ width: 1300, height: 1100 });
 
-    await check('the title screen, once the F2 prompt is lettered, is the simulator\'s', async () => {
+    let sound = false;
+    await check('the title screen, once the F2 prompt is lettered, is the simulator\'s, its notes heard', async () => {
       await open(page, origin, '');
+      await page.waitForFunction(() => window.zymborks.running);
+      sound = await listenToSound(page);
       const title = reference['title.png'];
       const pixels = await waitForCanvas(page, 'the F2 prompt', 30,
                                          (p) => firstDifference(p, title, kPromptText) === null);
       for (const place of [kTitleLettering, kPanel, kPromptText])
         assert.equal(firstDifference(pixels, title, place), null, `differs in ${place}`);
+      if (!sound) console.log('# this browser runs no audio here: the sound is not checked');
+      // One note a letter, 14 letters of some 60 ms: a burst of audio is 21 ms.
+      else assert.ok(await page.evaluate(() => window.loudBursts) >= 14, 'the prompt\'s notes were not heard');
     });
 
     await check('F2, Left, Up, F1 show the pause line at row 8', async () => {
@@ -302,6 +323,8 @@ async function main() {
       assert.ok(samePixels(paused, hit, kScoreFigures), 'the score changed during the pause');
       await sleep(300);
       assert.ok(samePixels(await canvasPixels(page), paused, [0, 0, 640, 480]), 'the paused picture changed');
+      // Once the last note has played, a paused page stops its audio.
+      if (sound) await page.waitForFunction(() => window.zymborks.soundRunning() === 0, { timeout: 2000 });
       await page.keyboard.press('F2');
       await waitForCanvas(page, 'the score after the hit', 5, (p) => !samePixels(p, hit, kScoreFigures));
     });
