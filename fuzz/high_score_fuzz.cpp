@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -14,13 +15,14 @@
 
 namespace {
 
-// A folder in memory, so that the flushes cost nothing.
-const std::string& folder() {
-    static const std::string path = [] {
-        char pattern[] = "/dev/shm/zymborks-fuzz-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) std::abort();
-        return std::string(made);
+// A folder in memory, so that the flushes cost nothing; removed when the fuzzer ends
+// (its name is a plain array, which no destructor takes away before that).
+const char* folder() {
+    static char path[] = "/dev/shm/zymborks-fuzz-XXXXXX";
+    [[maybe_unused]] static const bool made = [] {
+        if (!mkdtemp(path)) std::abort();
+        std::atexit([] { std::filesystem::remove_all(path); });
+        return true;
     }();
     return path;
 }
@@ -33,7 +35,7 @@ void round_trip(const std::string& file, int score) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string file = folder() + "/ZYMBORHI.DAT";
+    const std::string file = std::string(folder()) + "/ZYMBORHI.DAT";
     std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     try {
         round_trip(file, zym::read_high_score(file));
