@@ -66,6 +66,27 @@ TEST(SimSound, TitleNoteHasItsPeriodAndTwentyOneTicks) {
     EXPECT_NEAR(double(tone.last + 1 - tone.first), 21 * kTickSamples, 1.0);
 }
 
+TEST(SimSound, AHoldLongerThanADayKeepsEveryTickAndSample) {
+    // More samples than an int counts: the note started before the hold still sounds its
+    // ticks, and the sound covers the whole day.
+    constexpr Nanos kDay = 25LL * 3600 * 1'000'000'000;
+    std::int64_t samples = 0, sounding = 0;
+    SimPlatform platform({}, false, [&](const std::int16_t* data, std::size_t count) {
+        samples += static_cast<std::int64_t>(count);
+        for (std::size_t i = 0; i < count && data[0] != 0; ++i) sounding += data[i] != 0;
+    });
+    platform.press(kDay, {0x3B, 0});
+    Services services(platform);
+    services.play_music("MB L4 C");  // in the background: the hold begins while it sounds
+    platform.wait_for_key();
+    platform.finish_sound();
+    EXPECT_EQ(platform.now(), kDay);
+    EXPECT_EQ(samples, samples_at(kDay));
+    EXPECT_GT(samples, std::int64_t{1} << 32);
+    EXPECT_FALSE(platform.ticker_running());
+    EXPECT_NEAR(double(sounding), 262 * kTickSamples, 2 * kTickSamples);  // the quarter note's 262 sounding ticks
+}
+
 TEST(SimMedia, SameInputsGiveTheSameBytes) {
     const NoteRun a = play_note(0, "L32 E"), b = play_note(0, "L32 E");
     EXPECT_EQ(a.sound, b.sound);
