@@ -75,15 +75,33 @@ void Raster::line_pixels(int x1, int y1, int x2, int y2, std::uint8_t colour) {
         const std::int64_t from = sign > 0 ? -start : start - (size - 1), to = sign > 0 ? size - 1 - start : start;
         return std::pair{std::max<std::int64_t>(from, 0), std::min(to, last)};
     };
+    // The minor step at major step k is (4 minor k + 3 major) / (4 major), rounded down;
+    // it grows by at most one a step, so it is followed without dividing again.
+    struct Minor {
+        std::int64_t step, rest, per_step, whole;
+        Minor(std::int64_t major, std::int64_t minor, std::int64_t k)
+            : per_step(4 * minor), whole(4 * major) {
+            const std::int64_t n = per_step * k + 3 * major;
+            step = n / whole;
+            rest = n % whole;
+        }
+        void next() {
+            rest += per_step;
+            if (rest >= whole) rest -= whole, ++step;
+        }
+    };
     if (a < dx) {
         const auto [first, last] = on_screen(x1, 1, dx, kScreenWidth);
-        for (std::int64_t i = first; i <= last; ++i)
-            plot(static_cast<int>(x1 + i), static_cast<int>(y1 + s * ((4 * a * i + 3 * dx) / (4 * dx))), colour);
-    } else {
+        Minor y(dx, a, first);
+        for (std::int64_t i = first; i <= last; ++i, y.next())
+            plot(static_cast<int>(x1 + i), static_cast<int>(y1 + s * y.step), colour);
+    } else if (a > 0) {
         const auto [first, last] = on_screen(y1, s, a, kScreenHeight);
-        for (std::int64_t j = first; j <= last; ++j)
-            plot(dx > 0 ? static_cast<int>(x1 + (4 * dx * j + 3 * a) / (4 * a)) : x1, static_cast<int>(y1 + s * j),
-                 colour);
+        Minor x(a, dx, first);
+        for (std::int64_t j = first; j <= last; ++j, x.next())
+            plot(static_cast<int>(x1 + x.step), static_cast<int>(y1 + s * j), colour);
+    } else {
+        plot(x1, y1, colour);  // a single point
     }
 }
 
