@@ -38,25 +38,30 @@ private:
 
 class AudioStream {
 public:
-    struct Message {
-        enum class Kind { tone, anchor } kind = Kind::tone;
-        ToneChange change;       // tone
-        Nanos timeline_start = 0;  // anchor: the real time of logical time 0
-    };
+    // `clock`: the real clock the timeline is paced by; `burst`: the samples the device
+    // asks for at a time. The stream plays three bursts, and at least 32 ms, behind the
+    // timeline, so changes are always stamped ahead of it.
+    AudioStream(Nanos (*clock)(), int burst);
 
-    // `clock`: the real clock the timeline is paced by; `lead`: samples the stream plays
-    // behind the timeline, so changes are always stamped ahead of it.
-    AudioStream(Nanos (*clock)(), std::int64_t lead) : clock_(clock), lead_(lead) {}
-
-    // Game thread.
-    void send(const Message& message);
+    // Game thread: a tone change; the stream's count tied to the timeline again.
+    void tone(ToneChange change) { send({Message::Kind::tone, change, 0}); }
+    void anchor(Nanos timeline_start) { send({Message::Kind::anchor, {}, timeline_start}); }
     // Audio thread: the next `count` samples.
     void render(std::int16_t* out, int count);
-    std::int64_t lead() const { return lead_; }
     std::int64_t position() const { return wave_.position(); }
+    // How long after the moment it is stamped for a change has surely been played.
+    Nanos delay() const { return time_of_samples(lead_ + burst_); }
 
 private:
+    struct Message {
+        enum class Kind { tone, anchor } kind = Kind::tone;
+        ToneChange change;         // tone
+        Nanos timeline_start = 0;  // anchor: the real time of logical time 0
+    };
+    void send(const Message& message);
+
     Nanos (*clock_)();
+    int burst_;
     std::int64_t lead_;
     SpscRing<Message, 4096> ring_;
     SquareWave wave_;

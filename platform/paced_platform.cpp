@@ -32,9 +32,17 @@ void PacedPlatform::released(int source, Nanos when) { repeat_.let_go(source, lo
 
 void PacedPlatform::released_all(Nanos when) { repeat_.let_go_all(logical(when)); }
 
-void PacedPlatform::ticker_started(std::int64_t) {
+void PacedPlatform::ticker_started() {
     wake_sound();
     anchor_sound();
+}
+
+void PacedPlatform::anchor_sound() {
+    if (stream_) stream_->anchor(timeline_start());
+}
+
+void PacedPlatform::tone_changed(ToneChange change) {
+    if (stream_) stream_->tone(change);
 }
 
 void PacedPlatform::wake_sound() {
@@ -86,7 +94,7 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
         if (kind == Wait::hold && limit == kForever && !quiet_) {
             // Nothing sounds and nothing will until the hold ends: an open device would
             // still wake the machine every buffer.
-            const Nanos played = start + time_of_samples(last_change_sample() + 1) + sound_lead();
+            const Nanos played = start + time_of_samples(last_change_sample() + 1) + (stream_ ? stream_->delay() : 0);
             if (real >= played) {
                 quiet_ = true;
                 set_sound_quiet(true);

@@ -7,6 +7,9 @@
 // handed over by the same rule, each once real time has reached it. The back end
 // supplies the clock, the event pump, the picture and the sound device.
 #include <deque>
+#include <memory>
+
+#include "platform/audio_stream.hpp"
 
 #include "platform/key_repeat.hpp"
 #include "platform/timeline.hpp"
@@ -37,12 +40,13 @@ protected:
     // Whether there is anything new to show, and showing it.
     virtual bool picture_changed() = 0;
     virtual void show() = 0;
-    // How far the sound device plays behind the timeline, and letting it go quiet (closed)
-    // in a hold once everything has played, and wake again.
-    virtual Nanos sound_lead() const { return 0; }
+    // Letting the sound device go quiet (closed) in a hold once everything has played,
+    // and wake again.
     virtual void set_sound_quiet(bool /*quiet*/) {}
-    // The sound device's count is to be tied to the timeline again.
-    virtual void anchor_sound() {}
+    // The tone changes go to the stream, while there is one.
+    void tone_changed(ToneChange change) override;
+    // Ties the stream's count to the timeline again.
+    void anchor_sound();
 
     // A key-down brought by the event pump at real time `when`; keys of one pump share it.
     // `source` names what was pressed (a key's place, a pad's button): while it stays down,
@@ -53,10 +57,14 @@ protected:
     void released_all(Nanos when);
     void set_refresh_interval(Nanos interval) { refresh_ = interval; }
 
+    // The sound device's stream: made by the back end when it opens its device, dropped
+    // when it closes it.
+    std::unique_ptr<AudioStream> stream_;
+
 private:
     std::optional<Nanos> pace(Nanos limit, Wait kind, Nanos end) final;
     bool run_due_events() final;
-    void ticker_started(std::int64_t sample) final;
+    void ticker_started() final;
     void show_now();
     void wake_sound();
     // The logical time of real time `when`, never before now.

@@ -36,7 +36,7 @@ TimelinePlatform::~TimelinePlatform() {
 }
 
 void TimelinePlatform::start_ticker() {
-    if (!running_) ticker_started(samples_at(clock_));
+    if (!running_) ticker_started();
     running_ = true;
     first_sample_ = samples_at(clock_);
     ticks_run_ = 0;

@@ -73,8 +73,8 @@ protected:
     virtual bool run_due_events() = 0;
     // Back end: a tone change, in order, as the ticker makes it.
     virtual void tone_changed(ToneChange change) = 0;
-    // Back end: the ticker starts from idle in `sample`.
-    virtual void ticker_started(std::int64_t /*sample*/) {}
+    // Back end: the ticker starts from idle.
+    virtual void ticker_started() {}
 
     // The keyboard input routine gets `key` now.
     void hand_over(KeyPress key);

@@ -21,7 +21,6 @@ constexpr Nanos kMillisecond = 1'000'000;
 // Samples a callback asks for: 10 ms exactly, so that even the dummy driver, which
 // sleeps whole milliseconds between callbacks, keeps time.
 constexpr int kBurst = 480;
-constexpr std::int64_t kMinLead = kSampleRate * 32 / 1000;  // 32 ms
 
 [[noreturn]] void sdl_failure(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
@@ -119,9 +118,9 @@ void SdlPlatform::open_sound() {
         if (!std::exchange(told_no_sound_, true)) std::cerr << "no sound device: playing silently\n";
         return;
     }
-    stream_ = std::make_unique<AudioStream>(&SdlPlatform::steady_now, std::max<std::int64_t>(3 * burst_, kMinLead));
+    stream_ = std::make_unique<AudioStream>(&SdlPlatform::steady_now, burst_);
     // The device counts from here; the next start of the ticker ties it to the timeline.
-    stream_->send({AudioStream::Message::Kind::anchor, {}, timeline_start()});
+    anchor_sound();
     SDL_PauseAudioDevice(audio_, 0);
 }
 
@@ -138,24 +137,12 @@ void SdlPlatform::audio_callback(void* self, Uint8* stream, int bytes) {
     if (platform->trace_sound_) std::fwrite(stream, 1, static_cast<std::size_t>(bytes), platform->trace_sound_);
 }
 
-Nanos SdlPlatform::sound_lead() const {
-    return stream_ ? time_of_samples(stream_->lead() + burst_) : 0;
-}
-
 void SdlPlatform::set_sound_quiet(bool quiet) {
     if (quiet) {
         close_sound();
     } else if (sound_wanted_) {
         open_sound();
     }
-}
-
-void SdlPlatform::anchor_sound() {
-    if (stream_) stream_->send({AudioStream::Message::Kind::anchor, {}, timeline_start()});
-}
-
-void SdlPlatform::tone_changed(ToneChange change) {
-    if (stream_) stream_->send({AudioStream::Message::Kind::tone, change, 0});
 }
 
 // --- keys ---

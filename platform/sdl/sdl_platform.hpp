@@ -13,7 +13,6 @@
 #include <ostream>
 #include <string>
 
-#include "platform/audio_stream.hpp"
 #include "platform/paced_platform.hpp"
 #include "platform/picture.hpp"
 #include "platform/sdl/gamepads.hpp"
@@ -52,10 +51,7 @@ protected:
     void wait_events(Nanos deadline, Wait kind) override;
     bool picture_changed() override;
     void show() override;
-    Nanos sound_lead() const override;
     void set_sound_quiet(bool quiet) override;
-    void anchor_sound() override;
-    void tone_changed(ToneChange change) override;
 
 private:
     void handle(const SDL_Event& event, Nanos when);
@@ -80,7 +76,6 @@ private:
     bool told_no_sound_ = false;
     SDL_AudioDeviceID audio_ = 0;
     int burst_ = 0;  // samples a callback asks for
-    std::unique_ptr<AudioStream> stream_;
 
     // With ZYM_TRACE=FILE set, for the benchmarks: the real times of key-downs ("k"),
     // busy-wait starts ("w", with the logical time) and pictures shown ("p") go to FILE,

@@ -22,7 +22,6 @@ namespace zym {
 namespace {
 
 constexpr double kNanosPerMs = 1e6;
-constexpr std::int64_t kMinLead = kSampleRate * 32 / 1000;  // 32 ms
 
 // The page's events, as zym_next_event packs them: the kind, the source (255: none),
 // the key-down code and the byte.
@@ -47,7 +46,7 @@ WebPlatform::WebPlatform()
         colours_[i] = 0xFF000000u | (kPalette[i].b << 16) | (kPalette[i].g << 8) | kPalette[i].r;
     // Sound follows the timeline at its own pace only; a faster test run is silent.
     if (rate() == 1) {
-        stream_ = std::make_unique<AudioStream>(&page_now, std::max<std::int64_t>(3 * kBurst, kMinLead));
+        stream_ = std::make_unique<AudioStream>(&page_now, kBurst);
         anchor_sound();
     }
     the_platform = this;
@@ -102,7 +101,7 @@ void WebPlatform::follow_sound() {
     if (running && !sound_running_ && stream_) {
         // The page's audio counts from here; the last change made meanwhile sounds now.
         anchor_sound();
-        if (unsent_) stream_->send({AudioStream::Message::Kind::tone, *unsent_, 0});
+        if (unsent_) stream_->tone(*unsent_);
         unsent_.reset();
     }
     sound_running_ = running;
@@ -110,9 +109,8 @@ void WebPlatform::follow_sound() {
 
 void WebPlatform::tone_changed(ToneChange change) {
     follow_sound();
-    if (!stream_) return;
-    if (sound_running_) stream_->send({AudioStream::Message::Kind::tone, change, 0});
-    else unsent_ = change;
+    if (sound_running_) PacedPlatform::tone_changed(change);
+    else if (stream_) unsent_ = change;
 }
 
 const std::int16_t* WebPlatform::render_sound(int count) {
@@ -122,14 +120,8 @@ const std::int16_t* WebPlatform::render_sound(int count) {
     return samples_.data();
 }
 
-Nanos WebPlatform::sound_lead() const { return stream_ ? time_of_samples(stream_->lead() + kBurst) : 0; }
-
 void WebPlatform::set_sound_quiet(bool quiet) {
     if (stream_) zym_sound_quiet(quiet);
-}
-
-void WebPlatform::anchor_sound() {
-    if (stream_) stream_->send({AudioStream::Message::Kind::anchor, {}, timeline_start()});
 }
 
 }  // namespace zym

@@ -6,11 +6,9 @@
 // square wave is rendered for the page's Web Audio from the stamped tone changes.
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <vector>
 
-#include "platform/audio_stream.hpp"
 #include "platform/paced_platform.hpp"
 
 namespace zym {
@@ -33,9 +31,7 @@ protected:
     void wait_events(Nanos deadline, Wait kind) override;
     bool picture_changed() override;
     void show() override;
-    Nanos sound_lead() const override;
     void set_sound_quiet(bool quiet) override;
-    void anchor_sound() override;
     void tone_changed(ToneChange change) override;
 
 private:
@@ -46,7 +42,6 @@ private:
 
     std::array<std::uint32_t, 16> colours_{};
     std::vector<std::uint32_t> pixels_;
-    std::unique_ptr<AudioStream> stream_;  // while the page can play sound
     std::vector<std::int16_t> samples_;
     bool sound_running_ = false;
     std::optional<ToneChange> unsent_;  // the last change while the audio did not run

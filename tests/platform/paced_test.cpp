@@ -45,8 +45,7 @@ public:
     std::vector<MusicWait> music_waits;
 
     // A sound device: a callback for each burst of 512 samples as the real clock passes
-    // it, playing `stream`; what it plays, by the timeline's sample numbers.
-    std::unique_ptr<AudioStream> stream;
+    // it, playing the platform's stream; what it plays, by the timeline's sample numbers.
     std::map<std::int64_t, std::int16_t> played;
 
 protected:
@@ -71,12 +70,6 @@ protected:
         real += show_cost_;
         ++shows;
     }
-    void tone_changed(ToneChange change) override {
-        if (stream) stream->send({AudioStream::Message::Kind::tone, change, 0});
-    }
-    void anchor_sound() override {
-        if (stream) stream->send({AudioStream::Message::Kind::anchor, {}, timeline_start()});
-    }
 
 private:
     static constexpr int kBurst = 512;
@@ -86,18 +79,18 @@ private:
 public:
     void open_sound() {
         device_now_ = real;
-        stream = std::make_unique<AudioStream>(&device_clock, 3 * kBurst);
+        stream_ = std::make_unique<AudioStream>(&device_clock, kBurst);
         anchor_sound();
     }
 
 private:
     void play_sound() {
-        if (!stream) return;
+        if (!stream_) return;
         std::int16_t burst[kBurst];
         while (device_now_ + time_of_samples(kBurst) <= real) {
             device_now_ += time_of_samples(kBurst);
-            stream->render(burst, kBurst);
-            const std::int64_t start = stream->position() - kBurst;
+            stream_->render(burst, kBurst);
+            const std::int64_t start = stream_->position() - kBurst;
             for (int i = 0; i < kBurst; ++i) played[start + i] = burst[i];
         }
     }

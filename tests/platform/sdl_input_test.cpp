@@ -95,9 +95,10 @@ protected:
         EXPECT_LE(got.size(), at_most);
         for (std::size_t k = 0; k < got.size(); ++k) {
             EXPECT_EQ(got[k].code, code) << k;
-            if (k > 0)
+            if (k > 0) {
                 EXPECT_EQ(got[k].time - got[0].time, KeyRepeat::kDelay + static_cast<Nanos>(k - 1) * KeyRepeat::kPeriod)
                     << k;
+            }
         }
     }
 
