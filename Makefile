@@ -114,9 +114,10 @@ test: build-tests build-asan web web-test-deps
 bench:
 	$(call need,$(BENCH_PACKAGES))
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=ON
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target zymborks_bench zymborks zymborks-sim
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target zymborks_bench bare_window zymborks zymborks-sim
 	$(BUILD_DIR)/bench/zymborks_bench
-	python3 bench/program_bench.py $(CURDIR)/$(BUILD_DIR)/zymborks $(CURDIR)/$(BUILD_DIR)/zymborks-sim
+	python3 bench/program_bench.py $(CURDIR)/$(BUILD_DIR)/zymborks $(CURDIR)/$(BUILD_DIR)/zymborks-sim \
+	  $(CURDIR)/$(BUILD_DIR)/bench/bare_window
 
 # make install PREFIX=DIR (default /usr/local): the programs, menu entry, icons, manual
 # page and licence.

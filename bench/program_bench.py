@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
 """The whole programs. The window game as a player's machine runs it, under an Xvfb of
-its own (no GPU) with SDL's dummy sound driver, phase by phase: processor use, wake-ups,
-presents, the time from a key-down to the picture showing it, the pace of the title's
-waits, the lettered notes in the sound the device played, and peak memory. Then the
-peak memory of zymborks-sim writing the WAV of a 15-minute run."""
+its own (no GPU) with SDL's dummy sound driver, phase by phase at scales 1, 2 and 3:
+processor use and wake-ups, each beside its floor, the bare SDL program drawing 8 rows
+at 60 Hz with the game's audio burst (idle, waking once a second, for the pause) run at
+the same time, and as
+a ratio to it, medians of BENCH_RUNS runs (3); presents; at scale 2, the time from a
+key-down to the picture showing it, the pace of the title's waits, the lettered notes in
+the sound the device played, and peak memory. Then the peak memory of zymborks-sim
+writing the WAV of a 15-minute run.
+
+    program_bench.py ZYMBORKS ZYMBORKS_SIM BARE_WINDOW"""
 import os
 import shutil
 import signal
@@ -13,7 +19,10 @@ import sys
 import tempfile
 import time
 
-GAME, SIM = sys.argv[1], sys.argv[2]
+GAME, SIM, BARE = sys.argv[1], sys.argv[2], sys.argv[3]
+RUNS = int(os.environ.get("BENCH_RUNS", "3"))
+# The samples of the game's audio callback: the floor keeps a device of the same burst.
+GAME_BURST = 480
 TICK_SAMPLES = 48000 * 2048 / 1193180
 
 
@@ -66,21 +75,20 @@ def read_pcm(path, skip=0):
     return data
 
 
-def main():
-    work = tempfile.mkdtemp(prefix="zymborks-bench-")
-    display = ":%d" % (150 + os.getpid() % 100)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+PHASES = ["title, point table sliding", "title, bar sweep", "play", "pause"]
+
+
+def run_window(work, env, scale):
+    """One game at `scale` beside its floors: per phase (name, start, seconds, CPU %,
+    wake-ups/s, floor CPU %, floor wake-ups/s), the trace and the peak memory."""
+    with open(os.path.join(work, "ZYMBORHI.DAT"), "w", newline="") as f:
+        f.write("0\r\n")
+    quiet = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    drawing = subprocess.Popen([BARE, "--scale", str(scale), "--burst", str(GAME_BURST)], env=env, **quiet)
+    idle = subprocess.Popen([BARE, "--rows", "0"], env=env, **quiet)
+    t0 = time.monotonic()
+    game = subprocess.Popen([GAME, "--scale", str(scale)], cwd=work, env=env)
     try:
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X" + display[1:]):
-                break
-            time.sleep(0.05)
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", ZYM_TRACE=os.path.join(work, "trace"))
-        with open(os.path.join(work, "ZYMBORHI.DAT"), "w", newline="") as f:
-            f.write("0\r\n")
-        t0 = time.monotonic()
-        game = subprocess.Popen([GAME], cwd=work, env=env)
         window = None
         while window is None and time.monotonic() - t0 < 10:
             found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "The Zymborks"],
@@ -88,13 +96,13 @@ def main():
             if found.stdout.strip():
                 window = found.stdout.split()[0]
             time.sleep(0.05)
-        os.environ["DISPLAY"] = display
         results = []
 
-        def measure(name, start, end, keys=None):
+        def measure(name, start, end, floor, keys=None):
             while time.monotonic() - t0 < start:
                 time.sleep(0.01)
             cpu0, sw0 = proc_times(game.pid)
+            fcpu0, fsw0 = proc_times(floor.pid)
             r0 = time.monotonic()
             while time.monotonic() - t0 < end:
                 if keys:
@@ -102,12 +110,14 @@ def main():
                 else:
                     time.sleep(0.05)
             cpu1, sw1 = proc_times(game.pid)
+            fcpu1, fsw1 = proc_times(floor.pid)
             span = time.monotonic() - r0
-            results.append((name, r0 - t0, span, 100 * (cpu1 - cpu0) / span, (sw1 - sw0) / span))
+            results.append((name, r0 - t0, span, 100 * (cpu1 - cpu0) / span, (sw1 - sw0) / span,
+                            100 * (fcpu1 - fcpu0) / span, (fsw1 - fsw0) / span))
 
         # The timeline starts with the program: the phases come at known times.
-        measure("title, point table sliding", 1.0, 5.0)
-        measure("title, bar sweep", 7.5, 14.5)
+        measure(PHASES[0], 1.0, 5.0, drawing)
+        measure(PHASES[1], 7.5, 14.5, drawing)
         xdotool("windowfocus", "--sync", window, "key", "F2")
         presses = [0]
 
@@ -116,24 +126,62 @@ def main():
             presses[0] += 1
             time.sleep(0.137)
 
-        measure("play", 19.0, 29.0, move)
+        measure(PHASES[2], 19.0, 29.0, drawing, move)
         xdotool("key", "F1")
-        measure("pause", 31.0, 41.0)
+        measure(PHASES[3], 31.0, 41.0, idle)
         peak_kb = status_kb(game.pid, "VmHWM")
         xdotool("key", "F10")
         game.wait(timeout=10)
+    finally:
+        for program in (game, drawing, idle):
+            program.kill()
+            program.wait()
+    return results, read_trace(os.path.join(work, "trace")), peak_kb
 
-        trace = read_trace(os.path.join(work, "trace"))
+
+def main():
+    work = tempfile.mkdtemp(prefix="zymborks-bench-")
+    display = ":%d" % (150 + os.getpid() % 100)
+    # Room for the window at scale 3.
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "2048x1536x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        for _ in range(100):
+            if os.path.exists("/tmp/.X11-unix/X" + display[1:]):
+                break
+            time.sleep(0.05)
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", ZYM_TRACE=os.path.join(work, "trace"))
+        os.environ["DISPLAY"] = display
+
+        def ratio(a, b):
+            return a / b if b > 0 else float("inf")
+
+        print("The window beside its floor, medians of %d runs (the floor runs at the same time)" % RUNS)
+        print("%-28s %5s %8s %8s %6s %10s %10s %6s %10s" % ("phase", "scale", "CPU %", "floor %", "ratio",
+                                                         "wakeups/s", "floor", "ratio", "presents/s"))
+        for scale in (1, 2, 3):
+            runs = []
+            for _ in range(RUNS):
+                results, trace, peak = run_window(work, env, scale)
+                base = min(t for _, t, _ in trace)
+                presents = [sum(1 for kind, t, _ in trace
+                                if kind == "p" and base + r[1] * 1e9 <= t < base + (r[1] + r[2]) * 1e9) / r[2]
+                            for r in results]
+                runs.append(results)
+                if scale == 2 and len(runs) == 1:
+                    results_2, trace_2, peak_kb, presents_2 = results, trace, peak, presents
+                    played = read_pcm(os.path.join(work, "trace.pcm"))
+            for i, name in enumerate(PHASES):
+                med = [statistics.median(r[i][k] for r in runs) for k in range(3, 7)]
+                print("%-28s %5d %8.2f %8.2f %6.2f %10.1f %10.1f %6.2f %10s" % (
+                    name, scale, med[0], med[2], statistics.median(ratio(r[i][3], r[i][5]) for r in runs),
+                    med[1], med[3], statistics.median(ratio(r[i][4], r[i][6]) for r in runs),
+                    "%.1f" % presents_2[i] if scale == 2 else ""))
+        results, trace = results_2, trace_2
         base = min(t for _, t, _ in trace)
 
         def span_of(phase):
             return base + phase[1] * 1e9, base + (phase[1] + phase[2]) * 1e9
-
-        print("%-28s %8s %10s %10s %8s" % ("phase", "CPU %", "wakeups/s", "presents/s", "seconds"))
-        for phase in results:
-            lo, hi = span_of(phase)
-            presents = sum(1 for kind, t, _ in trace if kind == "p" and lo <= t < hi)
-            print("%-28s %8.2f %10.1f %10.1f %8.1f" % (phase[0], phase[3], phase[4], presents / phase[2], phase[2]))
 
         # Key-down to the first picture shown after it, for the cannon's moves in play.
         shows = [t for kind, t, _ in trace if kind == "p"]
@@ -147,7 +195,6 @@ def main():
         periods = [(b[0] - a[0]) / 1e6 for a, b in zip(waits, waits[1:]) if b[1] - a[1] == 16_000_000]
 
         # The fourteen lettered notes as the device played them, against the simulator.
-        played = read_pcm(os.path.join(work, "trace.pcm"))
         with open(os.path.join(work, "letters.sim"), "w") as f:
             f.write("9000 end\n")
         with open(os.path.join(work, "ZYMBORHI.DAT"), "w", newline="") as f:
@@ -183,7 +230,7 @@ def main():
         sim_peak_kb = int(timed.stderr.split()[-1])
 
         print()
-        print("%-62s %-22s %s" % ("figure", "target", "measured"))
+        print("%-62s %-22s %s" % ("figure, scale 2", "target", "measured"))
         rows = [
             ("title while the point table slides, CPU of one core", "<= 3 %", "%.2f %%" % results[0][3]),
             ("title bar sweep, CPU", "<= 1.5 %", "%.2f %%" % results[1][3]),
