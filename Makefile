@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 
 RUN_PACKAGES := cmake g++ make libsdl2-dev zlib1g-dev console-data
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool \
-                 x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db
+                 x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db appstream
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev xvfb xdotool python3 time
 PACKAGE_PACKAGES := $(RUN_PACKAGES) file dpkg-dev
 CLANG_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
@@ -125,12 +125,18 @@ install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 # A Debian package of the game, built in a folder of its own for /usr with the programs
-# in /usr/games, as Debian places games.
+# in /usr/games, as Debian places games, with the distribution's hardening flags. Two
+# builds of one commit give the same bytes: every time stamp is the last commit's, and
+# the build folder's path is mapped out of the binaries.
+MAINTAINER ?= The Zymborks developers <zymborks@packages.invalid>
 package:
 	$(call need,$(PACKAGE_PACKAGES))
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || echo 0) && \
 	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=OFF \
-	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games
-	cmake --build $(PACKAGE_DIR) -j $(JOBS)
+	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DZYM_MAINTAINER="$(MAINTAINER)" \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" && \
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) && \
 	cd $(PACKAGE_DIR) && cpack -G DEB
 	@ls $(PACKAGE_DIR)/*.deb
 

@@ -10,6 +10,7 @@
 #include "platform/sim/media.hpp"
 #include "platform/sim/sim_platform.hpp"
 #include "play/game.hpp"
+#include "version.hpp"
 
 namespace {
 
@@ -63,8 +64,32 @@ void write_state(const zym::Game& g, const std::string& path) {
     zym::write_file(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+constexpr const char* kUsage = "usage: zymborks-sim SCRIPT [--wav FILE]\n";
+
+constexpr const char* kHelp =
+    "Plays The Zymborks without a window, on a virtual clock, driven by SCRIPT. It reads and\n"
+    "writes the best score in ZYMBORHI.DAT in the current folder, which must exist.\n"
+    "\n"
+    "      --wav FILE   write the run's sound to FILE (48000 Hz mono 16-bit PCM)\n"
+    "      --help       show this help and exit\n"
+    "      --version    show the version and exit\n"
+    "\n"
+    "SCRIPT has one event a line, TIME VERB ARGS, in time order; TIME is virtual\n"
+    "milliseconds since the start (up to six decimals); # starts a comment.\n"
+    "  TIME key NAME    one key press: F1..F10, Up, Down, Left, Right, Enter, Backspace,\n"
+    "                   Escape, Space, or one printable character\n"
+    "  TIME type TEXT   one key press a character, 10 ms apart\n"
+    "  TIME shot FILE   the picture at that moment, as a 640 x 480 PNG\n"
+    "  TIME state FILE  the game's variables, as name value lines\n"
+    "  TIME end         stop the run\n"
+    "zymborks --record FILE writes such a script from a game played in the window.\n"
+    "\n"
+    "Exit status: 0 at end, at the last event or when the game is quit; 1 after the\n"
+    "game's fatal error (reported on standard error too); 2 for a bad command line or a\n"
+    "script that cannot be read.\n";
+
 int usage() {
-    std::cerr << "usage: zymborks-sim SCRIPT [--wav FILE]\n";
+    std::cerr << kUsage << "Try 'zymborks-sim --help' for more.\n";
     return 2;
 }
 
@@ -73,7 +98,13 @@ int usage() {
 int main(int argc, char** argv) {
     std::string script_path, wav_path;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--wav") == 0) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::cout << kUsage << kHelp;
+            return 0;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "zymborks-sim " << zym::kVersion << "\n";
+            return 0;
+        } else if (std::strcmp(argv[i], "--wav") == 0) {
             if (++i == argc) return usage();
             wav_path = argv[i];
         } else if (script_path.empty()) {

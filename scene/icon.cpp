@@ -1,6 +1,7 @@
 #include "scene/icon.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -9,14 +10,23 @@
 
 namespace zym {
 
-Icon draw_icon(int size) {
+namespace {
+
+// The sprite as the interpreter draws it, cut to its bounds: palette indices, 0 where
+// nothing is drawn.
+struct Sprite {
+    int width = 0, height = 0;
+    std::vector<int> colours;  // width x height, rows top down
+    int at(int x, int y) const { return colours[static_cast<std::size_t>(y) * width + x]; }
+};
+
+Sprite draw_sprite() {
     Raster raster;
     raster.open_screen();
     VariableTable variables;
     const std::string shape = shapes::kAlienMidFrame1;
     DrawStrings(raster, variables).run_draw_string("BM100,100 C2 X" + variables.reference(shape));
 
-    // The sprite's bounds on the otherwise black screen.
     int left = kScreenWidth, right = -1, top = kScreenHeight, bottom = -1;
     for (int y = 0; y < kScreenHeight; ++y)
         for (int x = 0; x < kScreenWidth; ++x)
@@ -26,15 +36,24 @@ Icon draw_icon(int size) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
-    const int width = right - left + 1, height = bottom - top + 1;
-    const int scale = std::min(size / width, size / height);
+    Sprite sprite{right - left + 1, bottom - top + 1, {}};
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) sprite.colours.push_back(raster.at(x, y));
+    return sprite;
+}
+
+}  // namespace
+
+Icon draw_icon(int size) {
+    const Sprite sprite = draw_sprite();
+    const int scale = std::min(size / sprite.width, size / sprite.height);
     if (scale < 1) throw std::invalid_argument("an icon of " + std::to_string(size) + " pixels is too small");
 
     Icon icon{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4, 0)};
-    const int x0 = (size - width * scale) / 2, y0 = (size - height * scale) / 2;
-    for (int y = 0; y < height * scale; ++y)
-        for (int x = 0; x < width * scale; ++x) {
-            const int colour = raster.at(left + x / scale, top + y / scale);
+    const int x0 = (size - sprite.width * scale) / 2, y0 = (size - sprite.height * scale) / 2;
+    for (int y = 0; y < sprite.height * scale; ++y)
+        for (int x = 0; x < sprite.width * scale; ++x) {
+            const int colour = sprite.at(x / scale, y / scale);
             if (colour == 0) continue;
             std::uint8_t* pixel = &icon.rgba[(static_cast<std::size_t>(y0 + y) * size + x0 + x) * 4];
             pixel[0] = kPalette[colour].r;
@@ -43,6 +62,24 @@ Icon draw_icon(int size) {
             pixel[3] = 255;
         }
     return icon;
+}
+
+std::string icon_svg() {
+    const Sprite sprite = draw_sprite();
+    const int side = std::max(sprite.width, sprite.height);
+    const int x0 = (side - sprite.width) / 2, y0 = (side - sprite.height) / 2;
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(side) + ' ' +
+                      std::to_string(side) + "\" shape-rendering=\"crispEdges\">\n";
+    for (int y = 0; y < sprite.height; ++y)
+        for (int x = 0; x < sprite.width; ++x) {
+            const int colour = sprite.at(x, y);
+            if (colour == 0) continue;
+            char fill[8];
+            std::snprintf(fill, sizeof fill, "#%02x%02x%02x", kPalette[colour].r, kPalette[colour].g, kPalette[colour].b);
+            svg += "<rect x=\"" + std::to_string(x0 + x) + "\" y=\"" + std::to_string(y0 + y) +
+                   "\" width=\"1\" height=\"1\" fill=\"" + fill + "\"/>\n";
+        }
+    return svg + "</svg>\n";
 }
 
 }  // namespace zym

@@ -1,8 +1,9 @@
 #pragma once
 // The program's icon: the middle row's alien in its green, drawn by the draw-string
 // interpreter and blown up by a whole factor into a square, the rest transparent. The
-// window and the desktop's icon theme show the same picture.
+// window, the desktop's icon theme and the page show the same picture.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zym {
@@ -14,5 +15,9 @@ struct Icon {
 
 // An icon `size` pixels square; at least as big as the sprite.
 Icon draw_icon(int size);
+
+// The same picture as a scalable SVG: one square per pixel of the sprite, centred in a
+// square view box as the bitmaps centre it.
+std::string icon_svg();
 
 }  // namespace zym

@@ -86,26 +86,46 @@ protected:
 std::string InstalledGame::root_;
 std::unique_ptr<Xvfb> InstalledGame::server_;
 
-TEST_F(InstalledGame, InstallsAMenuEntryIconsManualAndLicence) {
+TEST_F(InstalledGame, InstallsAMenuEntryIconsManualsListingAndLicences) {
     const std::string prefix = root_ + "/prefix";
-    const std::string entry = prefix + "/share/applications/zymborks.desktop";
+    const std::string entry = prefix + "/share/applications/org.zymborks.Zymborks.desktop";
     const Ran valid = run_command("desktop-file-validate " + entry + " 2>&1");
     EXPECT_EQ(valid.status, 0);
     EXPECT_EQ(valid.out, "");
     EXPECT_NE(read_text(entry).find("\nExec=" + prefix + "/bin/zymborks --home\n"), std::string::npos)
         << read_text(entry);
-    const Ran manual = run_command("man -l --warnings " + prefix + "/share/man/man6/zymborks.6 2>&1 >/dev/null");
-    EXPECT_EQ(manual.status, 0);
-    EXPECT_EQ(manual.out, "");
-    for (const char* size : {"32x32", "64x64", "128x128"})
+    // The software centres' listing names that entry and passes the validator as it is.
+    const Ran listing = run_command("appstreamcli validate --no-net " + prefix +
+                                    "/share/metainfo/org.zymborks.Zymborks.metainfo.xml 2>&1");
+    EXPECT_EQ(listing.status, 0) << listing.out;
+    EXPECT_EQ(listing.out.find("W:"), std::string::npos) << listing.out;
+    EXPECT_NE(read_text(prefix + "/share/metainfo/org.zymborks.Zymborks.metainfo.xml")
+                  .find("<launchable type=\"desktop-id\">org.zymborks.Zymborks.desktop</launchable>"),
+              std::string::npos);
+    for (const char* page : {"zymborks", "zymborks-sim"}) {
+        const Ran manual =
+            run_command("man -l --warnings " + prefix + "/share/man/man6/" + page + ".6.gz 2>&1 >/dev/null");
+        EXPECT_EQ(manual.status, 0) << page;
+        EXPECT_EQ(manual.out, "") << page;
+    }
+    for (const char* size : {"16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"})
         EXPECT_TRUE(fs::exists(prefix + "/share/icons/hicolor/" + size + "/apps/zymborks.png")) << size;
-    EXPECT_NE(read_text(prefix + "/share/doc/zymborks/LICENSE").find("MIT License"), std::string::npos);
-    EXPECT_TRUE(fs::exists(program("zymborks-sim")));
+    EXPECT_NE(read_text(prefix + "/share/icons/hicolor/scalable/apps/zymborks.svg").find("<svg"), std::string::npos);
+    // The programs hold the console font's glyphs, so the licences both stand there.
+    const std::string copyright = read_text(prefix + "/share/doc/zymborks/copyright");
+    EXPECT_NE(copyright.find("\nLicense: Expat\n"), std::string::npos);
+    EXPECT_NE(copyright.find("\nLicense: GPL-2\n"), std::string::npos);
+    EXPECT_NE(copyright.find("console-data"), std::string::npos);
 
     EXPECT_EQ(run_command(program("zymborks") + " --version").out, "zymborks " ZYM_VERSION "\n");
     const Ran help = run_command(program("zymborks") + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--home"), std::string::npos);
+    EXPECT_EQ(run_command(program("zymborks-sim") + " --version").out, "zymborks-sim " ZYM_VERSION "\n");
+    const Ran sim_help = run_command(program("zymborks-sim") + " --help");
+    EXPECT_EQ(sim_help.status, 0);
+    for (const char* word : {"--wav", "key NAME", "type TEXT", "shot FILE", "state FILE", "end", "Exit status"})
+        EXPECT_NE(sim_help.out.find(word), std::string::npos) << word;
 }
 
 TEST_F(InstalledGame, WithoutADisplayItSaysSoInOneLineAndStops) {

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
 
 #include "services/raster.hpp"
 
@@ -12,7 +16,7 @@ namespace zym {
 namespace {
 
 TEST(Icon, IsTheMiddleAlienScaledWholeOnTransparency) {
-    for (const int size : {32, 64, 128}) {
+    for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
         const Icon icon = draw_icon(size);
         ASSERT_EQ(icon.rgba.size(), static_cast<std::size_t>(size * size * 4));
         const int scale = size / 13;  // the sprite is 13 x 9 pixels
@@ -36,6 +40,23 @@ TEST(Icon, IsTheMiddleAlienScaledWholeOnTransparency) {
         EXPECT_EQ(opaque % (scale * scale), 0) << size;
     }
     EXPECT_THROW(draw_icon(8), std::invalid_argument);
+}
+
+// The scalable icon has a square exactly where the sprite-sized bitmap has a pixel, each
+// in the pixel's colour.
+TEST(Icon, TheSvgIsOneSquarePerSpritePixel) {
+    const std::string svg = icon_svg();
+    EXPECT_NE(svg.find("viewBox=\"0 0 13 13\""), std::string::npos);
+    const Icon bitmap = draw_icon(13);
+    std::set<std::pair<int, int>> expected, drawn;
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 13; ++x)
+            if (bitmap.rgba[(y * 13 + x) * 4 + 3] != 0) expected.insert({x, y});
+    const std::regex rect(R"re(<rect x="(\d+)" y="(\d+)" width="1" height="1" fill="#00aa00"/>)re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), rect); it != std::sregex_iterator(); ++it)
+        drawn.insert({std::stoi((*it)[1]), std::stoi((*it)[2])});
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(svg.begin(), svg.end(), '<')) - 2, expected.size());
 }
 
 }  // namespace
