@@ -148,7 +148,8 @@ screenshots: build
 	mkdir -p docs && cp $$work/title.png $$work/play.png $$work/game_over.png $$work/wave2.png docs/ && \
 	rm -rf $$work && echo "docs/: title.png play.png game_over.png wave2.png"
 
-# The page: build/web/ holds index.html, zymborks.js and zymborks.wasm. Emscripten's
+# The page: build/web/ holds index.html, zymborks.js, zymborks.wasm and the licences
+# (licences.txt, LICENSE.txt, GPL-2.txt). Emscripten's
 # optimiser finds node-acorn only through NODE_PATH; without it emcc leaves a .wasm with
 # no .js, so the pair is checked and moved in together.
 web:
@@ -158,7 +159,8 @@ web:
 	@test -s $(WEB_BUILD_DIR)/zymborks.js && test -s $(WEB_BUILD_DIR)/zymborks.wasm || \
 	  { echo "emcc made no zymborks.js beside zymborks.wasm (is node-acorn in /usr/share/nodejs?)"; exit 1; }
 	@rm -rf $(WEB_DIR).new && mkdir -p $(WEB_DIR).new && \
-	cp app/index.html $(WEB_BUILD_DIR)/zymborks.js $(WEB_BUILD_DIR)/zymborks.wasm $(WEB_DIR).new/ && \
+	cp app/index.html app/licences.txt $(WEB_BUILD_DIR)/zymborks.js $(WEB_BUILD_DIR)/zymborks.wasm $(WEB_DIR).new/ && \
+	cp LICENSE $(WEB_DIR).new/LICENSE.txt && cp /usr/share/common-licenses/GPL-2 $(WEB_DIR).new/GPL-2.txt && \
 	rm -rf $(WEB_DIR) && mv $(WEB_DIR).new $(WEB_DIR) && echo "$(WEB_DIR)/: index.html zymborks.js zymborks.wasm"
 
 # The page on http://127.0.0.1:$(WEB_PORT)/ (add ?rate=N to run the game N times faster).
