@@ -10,7 +10,7 @@ RUN_PACKAGES := cmake g++ make libsdl2-dev zlib1g-dev console-data
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool \
                  x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db appstream
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev xvfb xdotool python3 time
-PACKAGE_PACKAGES := $(RUN_PACKAGES) file dpkg-dev
+PACKAGE_PACKAGES := $(RUN_PACKAGES) file dpkg-dev lintian
 CLANG_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 # The browser build: Debian's Emscripten with its prebuilt system libraries (nothing is
 # downloaded), whose JavaScript optimiser needs node-acorn; g++ and zlib for the glyph
@@ -40,7 +40,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TIMEOUT ?= 10
 FUZZ_TARGETS := draw_string music_string script high_score
 
-.PHONY: all build build-tests build-asan fuzz run test bench install package screenshots web serve-web \
+.PHONY: all build build-tests build-asan fuzz run test bench install package package-check screenshots web serve-web \
         web-test-deps clean
 
 all: build
@@ -107,7 +107,7 @@ fuzz:
 	  fi; \
 	done; exit $$failed
 
-test: build-tests build-asan web web-test-deps
+test: build-tests build-asan web web-test-deps package-check
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) --timeout 600
 
@@ -129,9 +129,10 @@ install: build
 # builds of one commit give the same bytes: every time stamp is the last commit's, and
 # the build folder's path is mapped out of the binaries.
 MAINTAINER ?= The Zymborks developers <zymborks@packages.invalid>
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 package:
 	$(call need,$(PACKAGE_PACKAGES))
-	export DEB_BUILD_MAINT_OPTIONS=hardening=+all SOURCE_DATE_EPOCH=$$(git log -1 --format=%ct 2>/dev/null || echo 0) && \
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) && \
 	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=OFF \
 	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DZYM_MAINTAINER="$(MAINTAINER)" \
 	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
@@ -139,6 +140,24 @@ package:
 	cmake --build $(PACKAGE_DIR) -j $(JOBS) && \
 	cd $(PACKAGE_DIR) && cpack -G DEB
 	@ls $(PACKAGE_DIR)/*.deb
+
+# The package as a packager judges it (part of make test): lintian finds no error and no
+# warning, and a copy of this tree in another folder builds the same bytes.
+PACKAGE_COPY := $(BUILD_DIR)/package-copy
+package-check: package
+	lintian --fail-on error,warning $(PACKAGE_DIR)/*.deb
+	@rm -rf $(PACKAGE_COPY) && mkdir -p $(PACKAGE_COPY)/tree && \
+	git ls-files -z -co --exclude-standard | xargs -0 sh -c 'for f; do [ -e "$$f" ] && echo "$$f"; done' sh | \
+	  tar -cf - -T - | tar -xf - -C $(PACKAGE_COPY)/tree && \
+	$(MAKE) -s -C $(PACKAGE_COPY)/tree package SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) \
+	  MAINTAINER="$(MAINTAINER)" JOBS=$(JOBS) > $(PACKAGE_COPY)/build.log 2>&1 || \
+	  { cat $(PACKAGE_COPY)/build.log; exit 1; }
+	@for deb in $(PACKAGE_DIR)/*.deb; do \
+	  cmp $$deb $(PACKAGE_COPY)/tree/$(PACKAGE_DIR)/$$(basename $$deb) || \
+	    { echo "$$deb: a copy of the tree built other bytes"; exit 1; }; \
+	  echo "$$(sha256sum $$deb): lintian clean, the same from a copy of the tree"; \
+	done
+	@rm -rf $(PACKAGE_COPY)
 
 # The README's pictures, made by the headless runner from the test scripts.
 screenshots: build
