@@ -1,13 +1,12 @@
 #!/usr/bin/env python3
 """The whole programs. The window game as a player's machine runs it, under an Xvfb of
 its own (no GPU) with SDL's dummy sound driver, phase by phase at scales 1, 2 and 3:
-processor use and wake-ups, each beside its floor, the bare SDL program drawing 8 rows
-at 60 Hz with the game's audio burst (idle, waking once a second, for the pause) run at
-the same time, and as
-a ratio to it, medians of BENCH_RUNS runs (3); presents; at scale 2, the time from a
-key-down to the picture showing it, the pace of the title's waits, the lettered notes in
-the sound the device played, and peak memory. Then the peak memory of zymborks-sim
-writing the WAV of a 15-minute run.
+processor use and wake-ups beside its floor, run at the same time and printed as a
+ratio to it: the bare SDL program drawing 8 rows at 60 Hz with the game's audio burst
+(for the pause, idle and waking once a second); medians of BENCH_RUNS runs (3). Then,
+from one run at scale 2: presents, the time from a key-down to the picture showing it,
+the pace of the title's waits, the lettered notes in the sound the device played, and
+peak memory. Last, the peak memory of zymborks-sim writing the WAV of a 15-minute run.
 
     program_bench.py ZYMBORKS ZYMBORKS_SIM BARE_WINDOW"""
 import os
