@@ -62,8 +62,10 @@ void KeyRepeat::repeated() {
 }
 
 void KeyRepeat::catch_up(Nanos time) {
-    for (Key& k : keys_)
+    for (Key& k : keys_) {
         if (k.next && *k.next < time) k.next = time;
+        if (k.until != kNever) k.until = std::min(k.until, time);
+    }
 }
 
 }  // namespace zym

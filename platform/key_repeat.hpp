@@ -38,7 +38,8 @@ public:
     std::optional<Due> next() const;
     // The repeat next() told of was handed over: the key's next one is a period later.
     void repeated();
-    // The timeline skipped ahead to `time` (a stall): repeats behind it come from there.
+    // The timeline skipped ahead to `time` (a stall): repeats behind it come from there,
+    // and a key let go beyond it was let go there.
     void catch_up(Nanos time);
 
 private:

@@ -19,7 +19,7 @@ void PacedPlatform::present() {
     if (picture_changed() && real_now() >= last_show_ + refresh_) show_now();
 }
 
-Nanos PacedPlatform::logical(Nanos when) { return std::max(now(), when - timeline_start()); }
+Nanos PacedPlatform::logical(Nanos when) { return std::max(earliest_key_time(), when - timeline_start()); }
 
 void PacedPlatform::arrived(KeyPress key, Nanos when, int source) {
     Nanos time = logical(when);
@@ -66,16 +66,17 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
             return std::max(*due, now());
         }
         if (limit != kForever && real - start >= limit) {
-            const Nanos late = real - start - limit;
-            if (late > kStall) {
-                // A stall (a suspended machine, a dragged window): the game goes on from
-                // here rather than racing through the time it missed.
-                *start_ += late;
-                for (Stamped& key : waiting_) key.time = std::min(key.time, limit);
-                repeat_.catch_up(limit);
-                anchor_sound();
-            }
-            return std::nullopt;
+            if (real - start - limit <= kStall) return std::nullopt;
+            // A stall (a stopped process, a suspended machine, a dragged window): the game
+            // goes on from `limit` rather than racing through the time it missed. All the
+            // input that came meanwhile, taken in now, happened at `limit`: its keys are
+            // handed over there, in this wait, and a key let go meanwhile was let go there.
+            wait_events(real, kind);
+            start_ = real_now() - limit;
+            for (Stamped& key : waiting_) key.time = std::min(key.time, limit);
+            repeat_.catch_up(limit);
+            anchor_sound();
+            continue;
         }
         Nanos wake = limit == kForever ? kForever : start + limit;
         if (repeat_ahead) wake = std::min(wake, start + repeat->time);

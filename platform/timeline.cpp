@@ -67,6 +67,7 @@ void TimelinePlatform::advance(Nanos time) {
 }
 
 void TimelinePlatform::wait(Wait kind, Nanos end) {
+    wait_began_ = clock_;
     while (kind == Wait::hold || clock_ < end) {
         // Between tone changes the ticks only count down: no reason to look at them singly.
         Nanos limit = end;
@@ -86,7 +87,8 @@ void TimelinePlatform::wait_for_ticks(int n) {
 }
 
 void TimelinePlatform::hand_over(KeyPress key) {
-    if (record_) *record_ << script_time(clock_) << " key " << key_name(key) << '\n';
+    // Flushed line by line: a recording cut by a crash still replays to its last key.
+    if (record_) *record_ << script_time(clock_) << " key " << key_name(key) << '\n' << std::flush;
     if (keys_) keys_->key_down(key);
 }
 

@@ -78,6 +78,10 @@ protected:
 
     // The keyboard input routine gets `key` now.
     void hand_over(KeyPress key);
+    // The earliest time a key that comes now can take: the clock, or just after it while
+    // the clock still stands where the last wait ended, since that wait handed over
+    // everything due there (as the simulator does with a key stamped at a wait's end).
+    Nanos earliest_key_time() const { return clock_ == wait_began_ ? clock_ + 1 : clock_; }
     // The sample of the last tone change made, or -1.
     std::int64_t last_change_sample() const { return last_change_; }
 
@@ -89,6 +93,7 @@ private:
     void change_tone(unsigned hz);
 
     Nanos clock_ = 0;
+    Nanos wait_began_ = 0;  // the clock when the wait in progress (or the last one) began
     bool running_ = false;
     std::int64_t first_sample_ = 0;  // of the ticker's current run
     std::int64_t ticks_run_ = 0;     // in that run

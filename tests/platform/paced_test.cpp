@@ -23,7 +23,7 @@ namespace zym {
 namespace {
 
 constexpr Nanos kMs = 1'000'000;
-constexpr KeyPress kF1{0x3B, 0}, kUp{0x48, 0}, kLeft{0x4B, 0};
+constexpr KeyPress kF1{0x3B, 0}, kF2{0x3C, 0}, kUp{0x48, 0}, kLeft{0x4B, 0};
 
 // A window whose real clock moves only when the platform sleeps or shows, by exactly as
 // much as asked (plus `show_cost` a picture), and whose keys come at given real times.
@@ -37,12 +37,34 @@ public:
         Nanos real_start, real_end;
     };
 
-    FakeWindow(std::vector<Arrival> arrivals, Nanos stop, Nanos show_cost = 0)
-        : PacedPlatform(16 * kMs), arrivals_(std::move(arrivals)), stop_(stop), show_cost_(show_cost) {}
+    // The program stands still for `length` (stopped, or the machine busy elsewhere) the
+    // first time it is `in` such a moment from real time `after` on, and what the player
+    // does meanwhile comes in the first pump after it.
+    struct Stall {
+        enum class In { busy_wait, music_wait, drawing, hold } in;
+        Nanos after, length;
+        bool at_deadline = false;  // begins just before the sleep's deadline, not halfway
+        struct Input {
+            KeyPress key;  // none: `source` is let go
+            int source;
+        };
+        std::vector<Input> meanwhile;
+    };
+
+    FakeWindow(std::vector<Arrival> arrivals, Nanos stop, Nanos show_cost = 0, std::optional<Stall> stall = {})
+        : PacedPlatform(16 * kMs), arrivals_(std::move(arrivals)), stop_(stop), show_cost_(show_cost),
+          stall_(std::move(stall)) {}
 
     Nanos real = 5'000 * kMs;  // any origin: the timeline starts where the game first waits
     int shows = 0;
     std::vector<MusicWait> music_waits;
+    std::vector<Nanos> busy_wait_starts;
+    bool stalled = false;
+
+    void present() override {
+        busy_wait_starts.push_back(now());
+        PacedPlatform::present();
+    }
 
     // A sound device: a callback for each burst of 512 samples as the real clock passes
     // it, playing the platform's stream; what it plays, by the timeline's sample numbers.
@@ -52,7 +74,20 @@ protected:
     Nanos real_now() override { return real; }
     void wait_events(Nanos deadline, Wait kind) override {
         const Nanos from = real;
-        if (next_ < arrivals_.size() && arrivals_[next_].real <= deadline) {
+        if (stalls_here(kind == Wait::busy ? Stall::In::busy_wait
+                        : kind == Wait::music ? Stall::In::music_wait : Stall::In::hold)) {
+            const Nanos begins = deadline == kForever ? real
+                                 : stall_->at_deadline ? deadline - 1 * kMs
+                                                       : real + (deadline - real) / 2;
+            real = std::max(real, begins) + stall_->length;
+        }
+        if (!pending_.empty()) {
+            for (const Stall::Input& input : pending_) {
+                if (input.key.code || input.key.ch) arrived(input.key, real, input.source);
+                else released(input.source, real);
+            }
+            pending_.clear();
+        } else if (next_ < arrivals_.size() && arrivals_[next_].real <= deadline) {
             // One pump brings every key that has come by its time.
             real = std::max(real, arrivals_[next_].real);
             while (next_ < arrivals_.size() && arrivals_[next_].real <= real) arrived(arrivals_[next_++].key, real, -1);
@@ -69,9 +104,18 @@ protected:
         picture_->take_changed_rows();
         real += show_cost_;
         ++shows;
+        if (stalls_here(Stall::In::drawing)) real += stall_->length;
     }
 
 private:
+    bool stalls_here(Stall::In in) {
+        if (!stall_ || stalled || stall_->in != in || real < stall_->after) return false;
+        if (in == Stall::In::busy_wait && ticker_running()) return false;  // a wait with the ticker idle
+        stalled = true;
+        pending_ = stall_->meanwhile;
+        return true;
+    }
+
     static constexpr int kBurst = 512;
     static inline Nanos device_now_ = 0;
     static Nanos device_clock() { return device_now_; }
@@ -99,6 +143,8 @@ private:
     std::size_t next_ = 0;
     Nanos stop_;
     Nanos show_cost_;
+    std::optional<Stall> stall_;
+    std::vector<Stall::Input> pending_;
 };
 
 struct Outcome {
@@ -109,7 +155,7 @@ struct Outcome {
 
 // Late in a wave, three aliens left and the march quick: each march note now waits for
 // the one before it. Runs march steps until `stop` says so, and tells how it ended.
-Outcome late_march(Platform& platform, const std::function<bool()>& stop) {
+Outcome late_march(Platform& platform, const std::function<bool()>& stop, int march_delay = 1000) {
     Services svc(platform);
     Game game(svc);
     svc.open_screen();
@@ -125,8 +171,14 @@ Outcome late_march(Platform& platform, const std::function<bool()>& stop) {
     for (int r = 1; r <= 5; ++r)
         for (int c = 1; c <= 11; ++c) game.alien_alive[r][c] = r == 5 && c <= 3;
     game.alien_countdown = 3;
-    game.march_delay = 1000;
-    while (!stop()) game.run_march_step();
+    game.march_delay = march_delay;
+    try {
+        while (!stop()) game.run_march_step();
+    } catch (const Jump& j) {
+        ADD_FAILURE() << "jump " << int(j.to);
+    } catch (const ProgramExit&) {
+        ADD_FAILURE() << "exit";
+    }
     return {game.cannon_x, game.shot_active, game.shot_x, game.shot_y, svc.raster.pixels()};
 }
 
@@ -168,6 +220,80 @@ TEST(PacedHandOver, KeysInOneMarchNoteWaitReplayAsInTheSimulator) {
     keys.pop_back();
     SimPlatform sim(keys);
     EXPECT_EQ(late_march(sim, [&] { return sim.now() >= end; }), window_outcome);
+}
+
+// The simulator, noting where each busy-wait begins.
+class TracingSim : public SimPlatform {
+public:
+    using SimPlatform::SimPlatform;
+    std::vector<Nanos> busy_wait_starts;
+    void present() override { busy_wait_starts.push_back(now()); }
+};
+
+TEST(PacedHandOver, KeysDuringAStallReplayInTheSameWaitAtTheSameTime) {
+    using Stall = FakeWindow::Stall;
+    using In = Stall::In;
+    const Nanos origin = 5'000 * kMs;
+    const std::vector<Stall::Input> tap{{kLeft, 1}, {{}, 1}};
+    const std::vector<Stall::Input> two_keys_and_a_key_up{{kLeft, 1}, {kUp, 2}, {{}, 1}};
+    struct Case {
+        const char* name;
+        In in;
+        bool at_deadline;
+        int march_delay;  // 1000: each march note waits for the last; 10000: the ticker idles
+        std::vector<Stall::Input> meanwhile;
+        std::vector<FakeWindow::Arrival> before;
+    };
+    const std::vector<Case> cases{
+        {"a busy-wait", In::busy_wait, false, 10000, tap, {}},
+        {"a music wait", In::music_wait, false, 1000, tap, {}},
+        {"a music wait's last tick", In::music_wait, true, 1000, tap, {}},
+        {"the drawing between waits", In::drawing, false, 10000, tap, {}},
+        {"a hold", In::hold, false, 10000, {{kF2, 3}, {{}, 3}}, {{origin + 250 * kMs, kF1}}},
+        {"a busy-wait, with two keys and a key-up", In::busy_wait, true, 10000, two_keys_and_a_key_up, {}},
+    };
+    for (const Case& c : cases)
+        for (const Nanos length : {60 * kMs, 300 * kMs, 1'000 * kMs}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(length / kMs) + " ms");
+            const int steps = 30;
+            std::ostringstream record;
+            Outcome window_outcome;
+            std::vector<Nanos> window_waits;
+            {
+                FakeWindow window(c.before, FakeWindow::kForever, 0,
+                                  Stall{c.in, origin + 200 * kMs, length, c.at_deadline, c.meanwhile});
+                window.record_to(&record);
+                int step = 0;
+                window_outcome = late_march(window, [&] { return ++step > steps; }, c.march_delay);
+                ASSERT_TRUE(window.stalled);
+                window_waits = window.busy_wait_starts;
+            }
+            // One Left, whatever the stall's length: a tap never repeats.
+            const std::string text = record.str();
+            std::size_t lefts = 0;
+            for (std::size_t at = text.find(" key Left\n"); at != std::string::npos; at = text.find(" key Left\n", at + 1))
+                ++lefts;
+            EXPECT_EQ(lefts, c.in == In::hold ? 0u : 1u) << text;
+
+            std::istringstream script(text);
+            std::vector<ScriptEvent> keys = parse_script(script);
+            keys.pop_back();  // the end
+            std::ostringstream replayed;
+            Outcome sim_outcome;
+            std::vector<Nanos> sim_waits;
+            {
+                TracingSim sim(keys);
+                sim.record_to(&replayed);
+                int step = 0;
+                sim_outcome = late_march(sim, [&] { return ++step > steps; }, c.march_delay);
+                sim_waits = sim.busy_wait_starts;
+            }
+            // Each key at the same time in the same wait: the same waits after it, the same
+            // game to the pixel.
+            EXPECT_EQ(replayed.str(), text);
+            EXPECT_EQ(sim_waits, window_waits);
+            EXPECT_TRUE(sim_outcome == window_outcome);
+        }
 }
 
 TEST(PacedHandOver, AKeyThatComesWhileTheGameDrawsIsTakenInTheNextWait) {
