@@ -19,6 +19,15 @@ WEB_PACKAGES := cmake make emscripten node-acorn g++ zlib1g-dev console-data pyt
 WEB_BUILD_DIR ?= $(BUILD_DIR)/web-build
 WEB_DIR ?= $(BUILD_DIR)/web
 WEB_PORT ?= 8000
+# The Windows build: SDL2 from Debian's source package (it needs dpkg-dev and a deb-src
+# entry, which the target adds as root), the game cross-compiled with mingw-w64, a zip
+# and an NSIS installer. SDL2 is built once into WINDOWS_DIR and reused.
+WINDOWS_PACKAGES := cmake make g++ zlib1g-dev console-data libsdl2-dev dpkg-dev g++-mingw-w64-x86-64-posix \
+                    libz-mingw-w64-dev zip nsis
+WINDOWS_DIR ?= $(BUILD_DIR)/windows
+VERSION := $(shell sed -n 's/^project.zymborks VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+# The last commit's time, for every date inside the zip.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 
 # The sanitizer build: the whole suite again, compiled by clang with address and
 # undefined-behaviour checks, where any report ends the program with status 86 and so
@@ -41,7 +50,7 @@ FUZZ_TIMEOUT ?= 10
 FUZZ_TARGETS := draw_string music_string script high_score
 
 .PHONY: all build build-tests build-asan fuzz run test bench install package package-check screenshots web serve-web \
-        web-test-deps clean
+        web-test-deps windows clean
 
 all: build
 
@@ -206,6 +215,25 @@ web-test-deps:
 	  (cd $(BUILD_DIR)/web-test && npm ci --no-audit --no-fund) || \
 	  { rm -f $(BUILD_DIR)/web-test/package-lock.json; exit 1; }; \
 	fi
+
+# build/windows/zymborks-VERSION-win64.zip and zymborks-VERSION-setup.exe. The zip holds
+# one folder, its files in a fixed order, every date the last commit's and no owner, so
+# that two clones of one commit give the same bytes.
+windows:
+	$(call need,$(WINDOWS_PACKAGES))
+	app/windows/build_sdl2.sh $(abspath $(WINDOWS_DIR)) $(JOBS)
+	cmake -S . -B $(WINDOWS_DIR)/game -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=OFF \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/app/windows/mingw-w64.cmake -DSDL2_DIR=$(abspath $(WINDOWS_DIR))/sdl2/lib/cmake/SDL2
+	cmake --build $(WINDOWS_DIR)/game -j $(JOBS)
+	@stage=$(WINDOWS_DIR)/zymborks-$(VERSION) && rm -rf $$stage && \
+	cmake --install $(WINDOWS_DIR)/game --prefix $$stage > /dev/null && \
+	chmod -R u=rwX,go=rX $$stage && find $$stage -exec touch -h -d @$(SOURCE_DATE_EPOCH) {} + && \
+	rm -f $(WINDOWS_DIR)/zymborks-$(VERSION)-win64.zip && \
+	(cd $(WINDOWS_DIR) && find zymborks-$(VERSION) | LC_ALL=C sort | \
+	 TZ=UTC zip -q -X -@ zymborks-$(VERSION)-win64.zip) && \
+	makensis -V2 -DVERSION=$(VERSION) -DSOURCE=$(abspath $(WINDOWS_DIR))/zymborks-$(VERSION) \
+	  -DOUTFILE=$(abspath $(WINDOWS_DIR))/zymborks-$(VERSION)-setup.exe app/windows/zymborks.nsi && \
+	ls -l $(WINDOWS_DIR)/zymborks-$(VERSION)-win64.zip $(WINDOWS_DIR)/zymborks-$(VERSION)-setup.exe
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,6 +1,7 @@
 #pragma once
 // What the window needs from the desktop around it: the video driver to ask SDL for, a
-// sound library that keeps quiet, and the window's icon.
+// sound library that keeps quiet, a fine system timer, and the window's icon. What
+// differs by system is in system_posix.cpp and system_windows.cpp.
 #include <SDL.h>
 
 #include <cstdint>
@@ -28,6 +29,16 @@ bool choose_video_driver();
 // several at every start), by a handler installed through the library loaded at run
 // time: the program needs no ALSA to build or to run.
 void quiet_sound_library();
+
+// The system timer at its finest for as long as this lives, so that the waits wake at
+// their deadlines.
+class FineTimer {
+public:
+    FineTimer();
+    ~FineTimer();
+    FineTimer(const FineTimer&) = delete;
+    FineTimer& operator=(const FineTimer&) = delete;
+};
 
 // Makes `rgba` (size x size pixels, 4 bytes each) the window's icon.
 void set_window_icon(SDL_Window* window, int size, const std::vector<std::uint8_t>& rgba);

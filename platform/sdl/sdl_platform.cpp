@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_platform.hpp"
 
 #include <algorithm>
-#include <poll.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -215,14 +214,10 @@ void SdlPlatform::wait_events(Nanos deadline, Wait) {
     const Nanos left = deadline == kForever ? kForever : std::max<Nanos>(deadline - real_now(), 0);
     SDL_PumpEvents();
     if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0 && left > 0) {
-        if (display_fd_ >= 0 && SDL_NumJoysticks() == 0) {
-            // Only the display can bring anything but a gamepad plugged in, which SDL
-            // looks for when events are pumped: sleep on the display's connection to
-            // the nanosecond, at most a second while nothing else would wake the game.
-            pollfd display{display_fd_, POLLIN, 0};
-            const Nanos sleep = std::min(left, kSecond);
-            const timespec timeout{static_cast<time_t>(sleep / kSecond), static_cast<long>(sleep % kSecond)};
-            ppoll(&display, 1, &timeout, nullptr);
+        // Only the display can bring anything but a gamepad plugged in, which SDL
+        // looks for when events are pumped: sleep on the display's connection to the
+        // nanosecond, at most a second while nothing else would wake the game.
+        if (SDL_NumJoysticks() == 0 && sleep_on_display(std::min(left, kSecond))) {
             SDL_PumpEvents();
         } else {
             // SDL waits in whole milliseconds: rounded up, every deadline being absolute.

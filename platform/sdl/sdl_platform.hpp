@@ -62,6 +62,9 @@ private:
     static void audio_callback(void* self, Uint8* stream, int bytes);
     // The file descriptor of the X server connection the window is on, or -1.
     static int display_connection(SDL_Window* window);
+    // Sleeps for `sleep` or until the display connection has something to read; false,
+    // having not slept, where the window is on no such connection.
+    bool sleep_on_display(Nanos sleep);
 
     SDL_Window* window_ = nullptr;
     int display_fd_ = -1;  // the X server's connection, when the window is on one

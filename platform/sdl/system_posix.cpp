@@ -1,0 +1,67 @@
+// What the window does its own way on Linux and the other POSIX desktops: the video
+// driver from the environment, a quiet ALSA, sleeping on the X server's connection.
+// Apart from the rest: X11's headers define macros (KeyPress, None, Bool) that would
+// clash with the game's names.
+#include <dlfcn.h>
+#include <poll.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/desktop.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+// After the game's headers, whose names its macros would change.
+#include <SDL_syswm.h>
+
+namespace zym {
+
+namespace desktop {
+
+namespace {
+
+// The shape of ALSA's error handler: file, line, function, error number, then a printf
+// format and its arguments.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+void say_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+bool choose_video_driver() {
+    const auto drivers =
+        video_drivers(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
+    if (!drivers) return false;
+    if (!drivers->empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers->c_str());
+    return true;
+}
+
+void quiet_sound_library() {
+    // Kept loaded for the whole run: SDL opens the same library and the handler must stay.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto* set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set_handler(&say_nothing);
+}
+
+// The system's sleeps are exact to the nanosecond already.
+FineTimer::FineTimer() = default;
+FineTimer::~FineTimer() = default;
+
+}  // namespace desktop
+
+int SdlPlatform::display_connection(SDL_Window* window) {
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11) return -1;
+    return ConnectionNumber(system.info.x11.display);
+}
+
+bool SdlPlatform::sleep_on_display(Nanos sleep) {
+    if (display_fd_ < 0) return false;
+    pollfd display{display_fd_, POLLIN, 0};
+    const timespec timeout{static_cast<time_t>(sleep / kSecond), static_cast<long>(sleep % kSecond)};
+    ppoll(&display, 1, &timeout, nullptr);
+    return true;
+}
+
+}  // namespace zym
