@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
             record << recorded_high_score(score_file) << '\n';
             window.record = &record;
         }
+        const zym::desktop::FineTimer timer;
         zym::SdlPlatform platform(window);
         const zym::Icon icon = zym::draw_icon(64);
         zym::desktop::set_window_icon(platform.window(), icon.size, icon.rgba);
