@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 
 RUN_PACKAGES := cmake g++ make libsdl2-dev zlib1g-dev console-data
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool \
-                 x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db appstream
+                 x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db appstream unzip
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev xvfb xdotool python3 time
 PACKAGE_PACKAGES := $(RUN_PACKAGES) file dpkg-dev lintian
 CLANG_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
@@ -26,8 +26,7 @@ WINDOWS_PACKAGES := cmake make g++ zlib1g-dev console-data libsdl2-dev dpkg-dev 
                     libz-mingw-w64-dev zip nsis
 WINDOWS_DIR ?= $(BUILD_DIR)/windows
 VERSION := $(shell sed -n 's/^project.zymborks VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-# The last commit's time, for every date inside the zip.
-SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
+WINDOWS_ZIP := $(WINDOWS_DIR)/zymborks-$(VERSION)-win64.zip
 
 # The sanitizer build: the whole suite again, compiled by clang with address and
 # undefined-behaviour checks, where any report ends the program with status 86 and so
@@ -50,7 +49,7 @@ FUZZ_TIMEOUT ?= 10
 FUZZ_TARGETS := draw_string music_string script high_score
 
 .PHONY: all build build-tests build-asan fuzz run test bench install package package-check screenshots web serve-web \
-        web-test-deps windows clean
+        web-test-deps windows windows-check windows-test-deps clean
 
 all: build
 
@@ -81,7 +80,8 @@ build:
 build-tests:
 	$(call need,$(TEST_PACKAGES))
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=ON \
-	  -DZYM_WEB_PAGE=$(abspath $(WEB_DIR)) -DZYM_WEB_TEST_MODULES=$(abspath $(BUILD_DIR)/web-test/node_modules)
+	  -DZYM_WEB_PAGE=$(abspath $(WEB_DIR)) -DZYM_WEB_TEST_MODULES=$(abspath $(BUILD_DIR)/web-test/node_modules) \
+	  -DZYM_WINDOWS_ZIP=$(abspath $(WINDOWS_ZIP))
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The game keeps its best score in ZYMBORHI.DAT in the folder it runs in; a first run
@@ -116,7 +116,7 @@ fuzz:
 	  fi; \
 	done; exit $$failed
 
-test: build-tests build-asan web web-test-deps package-check
+test: build-tests build-asan web web-test-deps package-check windows-check windows-test-deps
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) --timeout 600
 
@@ -228,12 +228,39 @@ windows:
 	@stage=$(WINDOWS_DIR)/zymborks-$(VERSION) && rm -rf $$stage && \
 	cmake --install $(WINDOWS_DIR)/game --prefix $$stage > /dev/null && \
 	chmod -R u=rwX,go=rX $$stage && find $$stage -exec touch -h -d @$(SOURCE_DATE_EPOCH) {} + && \
-	rm -f $(WINDOWS_DIR)/zymborks-$(VERSION)-win64.zip && \
+	rm -f $(WINDOWS_ZIP) && \
 	(cd $(WINDOWS_DIR) && find zymborks-$(VERSION) | LC_ALL=C sort | \
-	 TZ=UTC zip -q -X -@ zymborks-$(VERSION)-win64.zip) && \
+	 TZ=UTC zip -q -X -@ $(notdir $(WINDOWS_ZIP))) && \
 	makensis -V2 -DVERSION=$(VERSION) -DSOURCE=$(abspath $(WINDOWS_DIR))/zymborks-$(VERSION) \
 	  -DOUTFILE=$(abspath $(WINDOWS_DIR))/zymborks-$(VERSION)-setup.exe app/windows/zymborks.nsi && \
-	ls -l $(WINDOWS_DIR)/zymborks-$(VERSION)-win64.zip $(WINDOWS_DIR)/zymborks-$(VERSION)-setup.exe
+	ls -l $(WINDOWS_ZIP) $(WINDOWS_DIR)/zymborks-$(VERSION)-setup.exe
+
+# The zip built again from a copy of this tree in another folder, SDL2 and all (part of
+# make test): the same bytes.
+WINDOWS_COPY := $(BUILD_DIR)/windows-copy
+windows-check: windows
+	@rm -rf $(WINDOWS_COPY) && mkdir -p $(WINDOWS_COPY)/tree && \
+	git ls-files -z -co --exclude-standard | xargs -0 sh -c 'for f; do [ -e "$$f" ] && echo "$$f"; done' sh | \
+	  tar -cf - -T - | tar -xf - -C $(WINDOWS_COPY)/tree && \
+	$(MAKE) -s -C $(WINDOWS_COPY)/tree windows SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) JOBS=$(JOBS) \
+	  > $(WINDOWS_COPY)/build.log 2>&1 || { cat $(WINDOWS_COPY)/build.log; exit 1; }
+	@cmp $(WINDOWS_ZIP) $(WINDOWS_COPY)/tree/$(WINDOWS_ZIP) || \
+	  { echo "$(WINDOWS_ZIP): a copy of the tree built other bytes"; exit 1; }
+	@echo "$$(sha256sum $(WINDOWS_ZIP)): the same from a copy of the tree"
+	@rm -rf $(WINDOWS_COPY)
+
+# The Windows game's test runs it under Debian's Wine; where Wine cannot be installed
+# the test says so and is skipped.
+windows-test-deps:
+	@if [ ! -x /usr/lib/wine/wine64 ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q wine64; } || \
+	      echo "wine64 could not be installed: the Windows game's test will be skipped"; \
+	  else \
+	    echo "No Wine for the Windows game's test. Run:"; \
+	    echo "  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y wine64"; \
+	  fi; \
+	fi
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -58,14 +58,14 @@ int main(int argc, char** argv) {
     zym::desktop::quiet_sound_library();
     try {
         std::string score_file = zym::kHighScoreFile;
-        if (options.home) score_file = zym::prepare_home_score_file(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        if (options.home) score_file = zym::prepare_player_score_file();
         zym::SdlPlatform::Options window;
         window.sound = !options.mute;
         window.scale = options.scale;
         window.fullscreen = options.fullscreen;
         std::ofstream record;
         if (!options.record.empty()) {
-            record.open(options.record);
+            record.open(options.record, std::ios::binary);  // the same bytes on every system
             if (!record) {
                 std::cerr << "zymborks: cannot write " << options.record << "\n";
                 return 2;

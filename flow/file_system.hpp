@@ -3,6 +3,7 @@
 // file_system_posix.cpp, Windows in file_system_windows.cpp. Paths are UTF-8. Each
 // failure returns -1 or false with errno set, as the POSIX calls do.
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 namespace zym::files {
@@ -39,5 +40,12 @@ bool close(int fd);
 // Renames `from` over `to` in one step, on disk before it returns.
 bool replace(const std::string& from, const std::string& to);
 void remove(const std::string& path);
+
+// The game's folder among the player's data on this system, from this process's
+// environment: $XDG_DATA_HOME/zymborks (~/.local/share/zymborks) on POSIX systems,
+// %APPDATA%\zymborks on Windows. Throws std::runtime_error when the environment names none.
+std::filesystem::path player_data_folder();
+// A path in the UTF-8 the game's texts and file calls take.
+std::string utf8(const std::filesystem::path& path);
 
 }  // namespace zym::files

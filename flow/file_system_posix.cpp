@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "flow/file_system.hpp"
+#include "flow/score_home.hpp"
 
 namespace zym::files {
 
@@ -96,5 +98,10 @@ bool replace(const std::string& from, const std::string& to) {
 }
 
 void remove(const std::string& path) { ::unlink(path.c_str()); }
+
+std::filesystem::path player_data_folder() { return xdg_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+// Paths are bytes here, taken as they are.
+std::string utf8(const std::filesystem::path& path) { return path.string(); }
 
 }  // namespace zym::files

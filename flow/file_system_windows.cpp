@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
 
 #include "flow/file_system.hpp"
 
@@ -84,5 +86,19 @@ bool replace(const std::string& from, const std::string& to) {
 }
 
 void remove(const std::string& path) { _wunlink(wide(path).c_str()); }
+
+std::filesystem::path player_data_folder() {
+    const wchar_t* app_data = _wgetenv(L"APPDATA");
+    if (!app_data || !*app_data) throw std::runtime_error("APPDATA does not say where the player's data folder is");
+    return std::filesystem::path(app_data) / L"zymborks";
+}
+
+std::string utf8(const std::filesystem::path& path) {
+    const std::wstring& text = path.native();
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), n, nullptr, nullptr);
+    return bytes;
+}
 
 }  // namespace zym::files

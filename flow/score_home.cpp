@@ -3,26 +3,28 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "flow/file_system.hpp"
 #include "flow/high_score.hpp"
 #include "services/errors.hpp"
 
 namespace zym {
 
-std::string prepare_home_score_file(const char* xdg_data_home, const char* home) {
+std::filesystem::path xdg_data_folder(const char* xdg_data_home, const char* home) {
     namespace fs = std::filesystem;
-    fs::path data;
-    if (xdg_data_home && fs::path(xdg_data_home).is_absolute())
-        data = xdg_data_home;
-    else if (home && *home)
-        data = fs::path(home) / ".local/share";
-    else
-        throw std::runtime_error("--home: neither XDG_DATA_HOME nor HOME says where the home folder is");
-    const fs::path folder = data / "zymborks";
+    if (xdg_data_home && fs::path(xdg_data_home).is_absolute()) return fs::path(xdg_data_home) / "zymborks";
+    if (home && *home) return fs::path(home) / ".local/share/zymborks";
+    throw std::runtime_error("--home: neither XDG_DATA_HOME nor HOME says where the home folder is");
+}
+
+std::string prepare_player_score_file() { return prepare_score_file_in(files::player_data_folder()); }
+
+std::string prepare_score_file_in(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
     std::error_code error;
     fs::create_directories(folder, error);
-    if (error) throw std::runtime_error("cannot make " + folder.string() + ": " + error.message());
-    const std::string file = (folder / kHighScoreFile).string();
-    if (!fs::exists(file, error)) {
+    if (error) throw std::runtime_error("cannot make " + files::utf8(folder) + ": " + error.message());
+    const std::string file = files::utf8(folder / kHighScoreFile);
+    if (!fs::exists(folder / kHighScoreFile, error)) {
         try {
             save_high_score(file, 0);
         } catch (const FatalError& e) {

@@ -1,14 +1,22 @@
 #pragma once
 // Where the best score lives for a game started from the desktop's menu, whose current
 // folder is no place of its own: the player's data folder.
+#include <filesystem>
 #include <string>
 
 namespace zym {
 
-// The high-score file in $XDG_DATA_HOME/zymborks/ (by default ~/.local/share/zymborks/),
-// from the environment's values (null or empty: unset; a relative XDG_DATA_HOME is
-// ignored). Makes the folder, and a file holding 0, the first time; a file already
-// there is left as it is. Throws std::runtime_error naming the path on failure.
-std::string prepare_home_score_file(const char* xdg_data_home, const char* home);
+// The game's folder by the XDG rule, from the environment's values (null or empty:
+// unset; a relative XDG_DATA_HOME is ignored): $XDG_DATA_HOME/zymborks, by default
+// ~/.local/share/zymborks. Throws std::runtime_error when neither says where.
+std::filesystem::path xdg_data_folder(const char* xdg_data_home, const char* home);
+
+// The high-score file in `folder`, made with the folder, holding 0, the first time; a
+// file already there is left as it is. Throws std::runtime_error naming the path on
+// failure.
+std::string prepare_score_file_in(const std::filesystem::path& folder);
+
+// The same in the player's data folder of this system (files::player_data_folder()).
+std::string prepare_player_score_file();
 
 }  // namespace zym

@@ -13,6 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string prepare_home_score_file(const char* xdg_data_home, const char* home) {
+    return prepare_score_file_in(xdg_data_folder(xdg_data_home, home));
+}
+
 TEST(HomeScoreFile, LivesUnderTheDataFolderTheEnvironmentNames) {
     TempDir dir;
     const std::string here = dir.path().string();

@@ -1,0 +1,108 @@
+// The Windows zip's game under Wine, in an X server of its own, driven by real key
+// presses: it shows what zymborks-sim draws, keeps its best score in the Windows user's
+// AppData, and what it records replays on Linux to the pixel.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "png_reader.hpp"
+#include "temp_dir.hpp"
+#include "window_driver.hpp"
+#include "xvfb.hpp"
+
+namespace zym::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kWine = "/usr/lib/wine/wine64";
+
+Image sim_picture(const std::string& script, const std::string& png) {
+    TempDir::write("ZYMBORHI.DAT", "0\r\n");
+    TempDir::write("sim.sim", script);
+    EXPECT_EQ(run_command(std::string(ZYM_SIM) + " sim.sim").status, 0) << script;
+    const std::string bytes = TempDir::read(png);
+    return decode_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+// The pixels that differ, leaving out row `skip` (-1: none).
+int differing(const Grab& grab, const Image& image, int skip = -1) {
+    if (grab.width != 640 || grab.height != 480 || image.rgb.empty()) return 640 * 480;
+    int count = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) count += y != skip && grab.at(x, y) != image.at(x, y);
+    return count;
+}
+
+TEST(WindowsZip, ItsGameUnderWineReplaysInTheSimulatorToThePixel) {
+    if (!fs::exists(kWine)) GTEST_SKIP() << "Wine could not be installed (no " << kWine << "): the Windows game is not tried";
+    Xvfb server("1280x1024x24");
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (is the xvfb package installed?)";
+    TempDir dir;
+    ASSERT_EQ(run_command("unzip -q '" + std::string(ZYM_WINDOWS_ZIP) + "' -d zip").status, 0);
+    const fs::path folder = *fs::directory_iterator("zip");
+    // A Wine of the test's own, quiet, that asks for no add-ons; the sound path runs
+    // with no card to hear it.
+    setenv("WINEPREFIX", (dir.path() / "prefix").c_str(), 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+    setenv("DISPLAY", server.display().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(run_command(std::string(kWine) + " wineboot --init 2>&1").status, 0);
+
+    // The title as zymborks-sim draws it once the prompt has appeared; the bar sweeping
+    // beside the prompt is wherever its sweep has got to.
+    const Image title = sim_picture("7000 shot title.png\n", "title.png");
+    Child game({kWine, (folder / "zymborks.exe").string(), "--home", "--scale", "1", "--record", "game.sim"});
+    const std::string window = find_window("The Zymborks", 60000);
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    int title_off = 0;
+    for (int waited = 0; waited < 30000; waited += 250) {
+        title_off = differing(grab_window(window), title, 124);
+        if (title_off == 0) break;
+        pause_for(250);
+    }
+    EXPECT_EQ(title_off, 0) << "pixels off the simulator's title";
+
+    for (const char* key : {"F2", "", "Left", "Up", "", "F1"}) {
+        if (*key) press_key(window, key);
+        pause_for(300);
+    }
+    pause_for(700);
+    const Grab paused = grab_window(window);
+    press_key(window, "F10");
+    EXPECT_EQ(game.wait(10000), 0);
+    run_command("/usr/lib/wine/wineserver -k");
+
+    // The best score is in the Windows user's roaming AppData, created holding 0.
+    std::string saved;
+    for (const auto& user : fs::directory_iterator(dir.path() / "prefix/drive_c/users"))
+        if (fs::exists(user.path() / "AppData/Roaming/zymborks/ZYMBORHI.DAT"))
+            saved = TempDir::read(user.path() / "AppData/Roaming/zymborks/ZYMBORHI.DAT");
+    EXPECT_EQ(saved, "0\r\n");
+
+    // The recording, replayed from the file it started with, is the same game to the pixel.
+    const std::string script = TempDir::read("game.sim");
+    EXPECT_NE(script.find("\\AppData\\Roaming\\zymborks\\ZYMBORHI.DAT held:0 CR LF\n"), std::string::npos) << script;
+    const double f1 = stamp_of(script, " key F1"), f10 = stamp_of(script, " key F10");
+    ASSERT_LT(f1, f10);
+    auto line_at = [](double ms, const std::string& event) {
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(6);
+        line << ms << ' ' << event;
+        return line.str();
+    };
+    const double at = (f1 + f10) / 2;
+    const Image replayed = sim_picture(insert_line(insert_line(script, at, line_at(at, "shot replay.png")), at + 0.001,
+                                                   line_at(at + 0.001, "state replay.txt")),
+                                       "replay.png");
+    EXPECT_EQ(differing(paused, replayed), 0);
+    const std::string vars = TempDir::read("replay.txt");
+    EXPECT_NE(vars.find("\npaused 1\n"), std::string::npos) << vars;
+    EXPECT_NE(vars.find("\nwave 1\n"), std::string::npos) << vars;
+}
+
+}  // namespace
+}  // namespace zym::testing
