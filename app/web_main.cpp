@@ -1,12 +1,34 @@
 // zymborks.js / zymborks.wasm: the game in a web page.
+#include <emscripten/emscripten.h>
+
 #include <exception>
 #include <iostream>
+#include <string>
 
+#include "flow/high_score.hpp"
 #include "flow/program.hpp"
 #include "platform/web/web_platform.hpp"
 #include "play/game.hpp"
+#include "services/errors.hpp"
 
 extern "C" void zym_ended(int status);
+
+namespace {
+std::string score_error;
+}
+
+// The page's storage compares best scores by the game's own reading rule: the score the
+// file at `path` holds, or -1 when the game would refuse it, zym_score_error() saying why.
+extern "C" EMSCRIPTEN_KEEPALIVE int zym_read_score(const char* path) {
+    try {
+        return zym::read_high_score(path);
+    } catch (const zym::FatalError& e) {
+        score_error = e.what();
+        return -1;
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zym_score_error() { return score_error.c_str(); }
 
 int main() {
     int status = 1;

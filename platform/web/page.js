@@ -1,12 +1,10 @@
 // The page's side of the game, built into zymborks.js ahead of the WebAssembly glue:
-// the canvas, the keys, the sound, the best score in the browser's storage and the
-// page options. The game calls in through library.js.
+// the canvas, the keys, the sound, the message line and the page options (the best
+// score's storage is store.js). The game calls in through library.js.
 var zymPage = (function() {
   'use strict';
   var kWidth = 640, kHeight = 480;
   var kSampleRate = 48000;
-  var kSaveFolder = '/save';
-  var kSaveFile = kSaveFolder + '/ZYMBORHI.DAT';
   var kBurst = 1024;  // samples the game renders at a time (WebPlatform::kBurst)
   var kKeyDown = 1, kKeyUp = 2, kFocusLost = 3, kNoSource = 255;
 
@@ -167,36 +165,13 @@ var zymPage = (function() {
     else if (!quiet && sound.context.state === 'suspended') sound.context.resume();
   };
 
+  page.say = say;
+
   page.ended = function(status) {
     say(status === 0 ? 'The game has ended. Reload the page to play again.'
                      : 'The game stopped with an error. Reload the page to play again.');
+    if (status !== 0) zymStore.offerReset();
   };
-
-  // The best score lives in the browser's IndexedDB, loaded before the game starts
-  // (holding 0 the first time) and stored again whenever the game saves it.
-  function loadSave() {
-    addRunDependency('zymborks-save');
-    FS.mkdir(kSaveFolder);
-    FS.mount(IDBFS, {}, kSaveFolder);
-    FS.syncfs(true, function(error) {
-      if (error) say('The best score cannot be read from this browser\'s storage (' + error + '); it starts at 0.');
-      if (!FS.analyzePath(kSaveFile).exists) FS.writeFile(kSaveFile, '0\r\n');
-      FS.chdir(kSaveFolder);
-      removeRunDependency('zymborks-save');
-    });
-    // The game saves by renaming a finished temporary file over the old one.
-    var rename = FS.rename;
-    FS.rename = function(from, to) {
-      rename(from, to);
-      var where = to.charAt(0) === '/' ? to : FS.cwd() + '/' + to;
-      if (where.indexOf(kSaveFolder + '/') === 0) {
-        FS.syncfs(false, function(error) {
-          if (error) say('The best score could not be kept in this browser\'s storage: ' + error);
-          else page.saves++;
-        });
-      }
-    };
-  }
 
   page.rate = readRate();
   canvas = document.getElementById('screen');
@@ -211,7 +186,6 @@ var zymPage = (function() {
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', function() { queue(kFocusLost, 0, 0, 0); });
   window.addEventListener('pointerdown', startSound);
-  Module['preRun'] = [].concat(Module['preRun'] || [], loadSave);
   Module['onRuntimeInitialized'] = function() { page.running = true; };
   window.zymborks = page;
   return page;

@@ -1,0 +1,164 @@
+// The best score in the browser's storage: one IndexedDB database of the game's own
+// name, holding the bytes of the one file, so nothing else of the page's origin is
+// touched. The game reads and writes ZYMBORHI.DAT in memory (/save) by its own rules;
+// every fsync of a save merges the file with the stored one in a single read-write
+// transaction, which keeps the higher score of any number of tabs, compared by the
+// game's own reader. Storage that fails, or does not answer, never holds the game: it
+// goes on with the best score kept for the session, and the page says why.
+var zymStore = (function() {
+  'use strict';
+  var kFolder = '/save';
+  var kName = 'ZYMBORHI.DAT';
+  var kFile = kFolder + '/' + kName;
+  var kScratch = '/tmp/stored-' + kName;  // the stored bytes, where the game's reader sees them
+  var kDatabase = 'zymborks', kFiles = 'files';
+  var kFirst = '0\r\n';                  // what a first game starts from
+  var kPatience = 3000;                  // ms the storage may take before the game goes on
+  var db = null;                         // null: the best score is kept for the session only
+
+  function reason(error) {
+    return error ? error.message || error.name || String(error) : 'aborted';
+  }
+
+  // Runs work(end); done(error, value) follows exactly once: when the work calls end, or
+  // after kPatience. end tells the work whether it was still awaited.
+  function bounded(work, done) {
+    var over = false;
+    var timer = setTimeout(function() { end('no answer within ' + kPatience / 1000 + ' s'); }, kPatience);
+    function end(error, value) {
+      if (over) return false;
+      over = true;
+      clearTimeout(timer);
+      done(error, value);
+      return true;
+    }
+    try {
+      work(end);
+    } catch (e) {
+      end(reason(e));
+    }
+  }
+
+  // One transaction on the stored files: body(files, result) makes its requests and
+  // notes what they found in result; done(error, result) once it has committed.
+  function transaction(mode, body, done) {
+    bounded(function(end) {
+      var tx = db.transaction(kFiles, mode), result = {};
+      tx.oncomplete = function() { end(null, result); };
+      tx.onabort = function() { end(reason(tx.error)); };
+      body(tx.objectStore(kFiles), result);
+    }, done);
+  }
+
+  // The score a file holds by the game's own reading rule: { score } or { error }.
+  function scoreOf(path) {
+    var top = stackSave();
+    try {
+      var size = path.length * 4 + 1, at = stackAlloc(size);
+      stringToUTF8(path, at, size);
+      var score = Module['_zym_read_score'](at);
+      return score >= 0 ? { score: score } : { error: UTF8ToString(Module['_zym_score_error']()) };
+    } finally {
+      stackRestore(top);
+    }
+  }
+
+  function bytesOf(value) {
+    return value instanceof Uint8Array ? value : new TextEncoder().encode(String(value));
+  }
+
+  function same(a, b) {
+    return a.length === b.length && a.every(function(byte, i) { return byte === b[i]; });
+  }
+
+  function sessionOnly(why) {
+    db = null;
+    zymPage.say('The best score cannot be kept in this browser (' + why + '): it is kept while this page is open.');
+  }
+
+  function notKept(why) {
+    zymPage.say('The best score could not be kept in this browser\'s storage (' + why + ').');
+  }
+
+  // Keeps the higher of the file and the stored score: the file's goes into storage, or
+  // the stored one into the file, which the game reads at its next title. A damaged
+  // stored score is left for the player to reset.
+  function merge(done) {
+    if (!db || !FS.analyzePath(kFile).exists) return done();
+    var ours = FS.readFile(kFile);
+    transaction('readwrite', function(files, result) {
+      var request = files.get(kName);
+      request.onsuccess = function() {
+        var stored = bytesOf(request.result === undefined ? kFirst : request.result);
+        if (same(stored, ours)) return;
+        FS.writeFile(kScratch, stored);
+        var theirs = scoreOf(kScratch), mine = scoreOf(kFile);
+        if (theirs.error) result.problem = 'the stored one is damaged: ' + theirs.error;
+        else if (mine.error) return;  // the game reports its own file when it reads it
+        else if (theirs.score > mine.score) FS.writeFile(kFile, stored);
+        else result.saved = files.put(ours, kName);
+      };
+    }, function(error, result) {
+      if (error || result.problem) notKept(error || result.problem);
+      else if (result.saved) ++zymPage.saves;
+      done();
+    });
+  }
+
+  // Opens the store and copies the stored score into the file before the game starts;
+  // the first time, and without storage, the file holds 0.
+  function load() {
+    FS.mkdir(kFolder);
+    FS.mount(Object.assign({}, MEMFS, { syncfs: function(mount, populate, done) { merge(done); } }), {}, kFolder);
+    FS.writeFile(kFile, kFirst);
+    FS.chdir(kFolder);
+    if (typeof indexedDB === 'undefined' || !indexedDB) return sessionOnly('it has no IndexedDB');
+    addRunDependency('zymborks-store');
+    var started = function(error) {
+      if (error) sessionOnly(error);
+      removeRunDependency('zymborks-store');
+    };
+    bounded(function(end) {
+      var request = indexedDB.open(kDatabase, 1);
+      request.onupgradeneeded = function() { request.result.createObjectStore(kFiles); };
+      request.onsuccess = function() {
+        if (!end(null, request.result)) request.result.close();
+      };
+      request.onerror = function() { end(reason(request.error)); };
+    }, function(error, opened) {
+      if (error) return started(error);
+      db = opened;
+      transaction('readonly', function(files, result) {
+        var request = files.get(kName);
+        request.onsuccess = function() { result.stored = request.result; };
+      }, function(error, result) {
+        if (!error && result.stored !== undefined) FS.writeFile(kFile, bytesOf(result.stored));
+        started(error);
+      });
+    });
+  }
+
+  // After the game has stopped on a stored score it cannot read: a button that resets
+  // it to 0, once the player has said yes.
+  function offerReset() {
+    var damaged = db && scoreOf(kFile).error;
+    var line = document.getElementById('message');
+    if (!damaged || !line) return;
+    zymPage.say('The best score stored in this browser is damaged (' + damaged + ').');
+    var button = document.createElement('button');
+    button.id = 'reset-best';
+    button.textContent = 'Reset the best score to 0';
+    button.onclick = function() {
+      if (!window.confirm('Reset the best score kept in this browser to 0? The damaged one is lost.')) return;
+      button.disabled = true;
+      transaction('readwrite', function(files) { files.put(bytesOf(kFirst), kName); }, function(error) {
+        if (error) return notKept(error);
+        location.reload();
+      });
+    };
+    line.after(button);
+  }
+
+  Module['preRun'] = [].concat(Module['preRun'] || [], load);
+  return { offerReset: offerReset };
+})();
