@@ -170,7 +170,6 @@ var zymPage = (function() {
   page.ended = function(status) {
     say(status === 0 ? 'The game has ended. Reload the page to play again.'
                      : 'The game stopped with an error. Reload the page to play again.');
-    if (status !== 0) zymStore.offerReset();
   };
 
   page.rate = readRate();

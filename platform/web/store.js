@@ -5,7 +5,7 @@
 // transaction, which keeps the higher score of any number of tabs, compared by the
 // game's own reader. Storage that fails, or does not answer, never holds the game: it
 // goes on with the best score kept for the session, and the page says why.
-var zymStore = (function() {
+(function() {
   'use strict';
   var kFolder = '/save';
   var kName = 'ZYMBORHI.DAT';
@@ -132,33 +132,36 @@ var zymStore = (function() {
         var request = files.get(kName);
         request.onsuccess = function() { result.stored = request.result; };
       }, function(error, result) {
-        if (!error && result.stored !== undefined) FS.writeFile(kFile, bytesOf(result.stored));
+        if (!error && result.stored !== undefined) {
+          FS.writeFile(kFile, bytesOf(result.stored));
+          addOnPreMain(offerReset);  // once the game's reader can run
+        }
         started(error);
       });
     });
   }
 
-  // After the game has stopped on a stored score it cannot read: a button that resets
-  // it to 0, once the player has said yes.
+  // A stored score the game cannot read stops it with its error report: beside the
+  // report, a button resets the score to 0 once the player has said yes.
   function offerReset() {
-    var damaged = db && scoreOf(kFile).error;
-    var line = document.getElementById('message');
+    var damaged = scoreOf(kFile).error, line = document.getElementById('message');
     if (!damaged || !line) return;
-    zymPage.say('The best score stored in this browser is damaged (' + damaged + ').');
-    var button = document.createElement('button');
-    button.id = 'reset-best';
-    button.textContent = 'Reset the best score to 0';
+    var offer = document.createElement('span');
+    offer.id = 'damaged';
+    offer.textContent = 'The best score stored in this browser is damaged (' + damaged + '). ';
+    var button = offer.appendChild(document.createElement('button'));
+    button.textContent = 'Reset it to 0';
     button.onclick = function() {
       if (!window.confirm('Reset the best score kept in this browser to 0? The damaged one is lost.')) return;
       button.disabled = true;
       transaction('readwrite', function(files) { files.put(bytesOf(kFirst), kName); }, function(error) {
-        if (error) return notKept(error);
-        location.reload();
+        button.disabled = !error;
+        if (error) notKept(error);
+        else location.reload();
       });
     };
-    line.after(button);
+    line.after(offer);
   }
 
   Module['preRun'] = [].concat(Module['preRun'] || [], load);
-  return { offerReset: offerReset };
 })();

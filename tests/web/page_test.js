@@ -1,6 +1,7 @@
 // The game's web page in headless Chromium, checked against zymborks-sim's pictures:
 // the title, the pause, a pause and a code prompt opened inside an explosion's wait,
-// and the best score kept in the browser's storage across a reload.
+// the best score kept in the browser's storage across a reload, by two tabs at once,
+// and when the storage fails, is missing or holds a damaged score.
 //
 // node page_test.js PAGE_DIR ZYMBORKS_SIM   (puppeteer-core found through NODE_PATH)
 // Exits 77, with the reason, when no browser is installed.
@@ -179,6 +180,26 @@ async function startGame(page, bonusLine) {
   }
 }
 
+// Starts a game and fires a few shots from between the first two bunkers into the
+// formation above; then the formation lands, which takes some 14 s at ?rate=32.
+async function scoreAGame(page, bonusLine) {
+  await startGame(page, bonusLine);
+  for (let i = 0; i < 10; ++i) await page.keyboard.press('ArrowRight');
+  for (let i = 0; i < 10; ++i) {
+    await page.keyboard.press('ArrowUp');
+    await sleep(100);
+  }
+}
+
+// Waits for the title's F2 prompt and checks the title shows `best` as the best score.
+async function expectTitle(page, best, seconds) {
+  const title = simulate(best, '8000 shot title.png\n')['title.png'];
+  const pixels = await waitForCanvas(page, 'the F2 prompt', seconds,
+                                     (p) => firstDifference(p, title, kPromptText) === null);
+  for (const place of [kTitleLettering, kPanel])
+    assert.equal(firstDifference(pixels, title, place), null, `differs in ${place}`);
+}
+
 const kGaps = [104, 188, 272];  // between the bunkers
 
 function columnsOf(pixels, place, colours) {
@@ -249,6 +270,112 @@ async function pressWhenTheShotHits(page, key) {
     await sleep(400);
   }
   return canvasPixels(page, 'hit');
+}
+
+// --- the best score in the browser's storage ------------------------------------------
+
+// The text kept under `key` in IndexedDB `database` (made with store `files` when new),
+// after writing `text` there when it is given; null when nothing is kept.
+async function stored(page, database, key, text = null) {
+  return page.evaluate((database, key, text) => new Promise((resolve, reject) => {
+    const request = indexedDB.open(database);
+    request.onupgradeneeded = () => request.result.createObjectStore('files');
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const db = request.result;
+      const files = db.transaction('files', text === null ? 'readonly' : 'readwrite').objectStore('files');
+      if (text !== null) files.put(new TextEncoder().encode(text), key);
+      const get = files.get(key);
+      get.onerror = () => reject(get.error);
+      get.onsuccess = () => {
+        db.close();
+        resolve(get.result === undefined ? null : new TextDecoder().decode(get.result));
+      };
+    };
+  }), database, key, text);
+}
+
+const storedBest = (page, text = null) => stored(page, 'zymborks', 'ZYMBORHI.DAT', text);
+const messageOf = (page) => page.$eval('#message', (line) => line.textContent);
+
+// Each case in a browser context of its own, so with a storage of its own: `count` tabs,
+// each running `init` before the page's scripts.
+async function tabs(browser, errors, count, init = null) {
+  const context = await browser.createBrowserContext();
+  const pages = [];
+  for (let i = 0; i < count; ++i) {
+    const page = await context.newPage();
+    page.on('pageerror', (error) => errors.push(error.message));
+    if (init) await page.evaluateOnNewDocument(init);
+    pages.push(page);
+  }
+  return pages;
+}
+
+async function checkStorage(browser, origin, bonusLine, check, errors) {
+  await check('of two tabs the one that ends later keeps the other\'s higher score and shows it at its next title', async () => {
+    const [later, first] = await tabs(browser, errors, 2);
+    await open(later, origin, '?rate=32');  // its title has read 0
+    await open(first, origin, '?rate=32');
+    await scoreAGame(first, bonusLine);
+    await first.waitForFunction(() => window.zymborks.saves > 0, { timeout: 45000 });
+    const best = await savedBest(first);
+    assert.match(best, /^[1-9][0-9]*\r\n$/);
+    await later.bringToFront();
+    await startGame(later, bonusLine);  // and lose with 0, saved as the best score it read
+    await expectTitle(later, best.trim(), 45);
+    assert.equal(await savedBest(later), best);
+    assert.equal(await storedBest(later), best);
+    // The page keeps to its own database: nothing else of its origin is touched.
+    assert.deepEqual((await later.evaluate(() => indexedDB.databases())).map((d) => d.name), ['zymborks']);
+    await later.browserContext().close();
+  });
+
+  await check('a write transaction that aborts: the game goes on past GAME OVER with the best score for the session, and the page says so', async () => {
+    const [page] = await tabs(browser, errors, 1, () => {
+      const transaction = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function(...args) {
+        const tx = transaction.apply(this, args);
+        if (tx.mode === 'readwrite') queueMicrotask(() => tx.abort());
+        return tx;
+      };
+    });
+    await open(page, origin, '?rate=32');
+    await scoreAGame(page, bonusLine);
+    await page.waitForFunction(() => Module.FS.readFile('/save/ZYMBORHI.DAT', { encoding: 'utf8' }) !== '0\r\n',
+                               { timeout: 45000 });
+    const best = await savedBest(page);
+    await expectTitle(page, best.trim(), 10);
+    assert.match(await messageOf(page), /^The best score could not be kept in this browser's storage \(.+\)\.$/);
+    assert.equal(await storedBest(page), null);
+    await page.browserContext().close();
+  });
+
+  await check('without IndexedDB the game plays, and the page says the best score is kept for the session', async () => {
+    const [page] = await tabs(browser, errors, 1, () => Object.defineProperty(window, 'indexedDB', { value: undefined }));
+    await open(page, origin, '?rate=32');
+    await expectTitle(page, '0', 20);
+    assert.match(await messageOf(page), /no IndexedDB.*kept while this page is open/);
+    await page.browserContext().close();
+  });
+
+  await check('a damaged stored score: the page offers to reset it, asks, and keeps it when told no', async () => {
+    const [page] = await tabs(browser, errors, 1);
+    await open(page, origin, '?rate=32');
+    await storedBest(page, 'abc\r\n');
+    await open(page, origin, '?rate=32');
+    await page.waitForSelector('#damaged button', { timeout: 10000 });
+    assert.match(await page.$eval('#damaged', (offer) => offer.textContent), /damaged \(Bad file format: .*\)/);
+    const answers = [false, true];
+    page.on('dialog', (dialog) => (answers.shift() ? dialog.accept() : dialog.dismiss()));
+    await page.click('#damaged button');
+    assert.equal(await storedBest(page), 'abc\r\n');
+    await Promise.all([page.waitForNavigation(), page.click('#damaged button')]);
+    await expectTitle(page, '0', 20);
+    assert.equal(await storedBest(page), '0\r\n');
+    assert.deepEqual(answers, []);
+    await page.browserContext().close();
+  });
 }
 
 async function main() {
@@ -344,14 +471,7 @@ async function main() {
     let best = null;
     await check('a game finished at ?rate=32 saves its score in the browser', async () => {
       await open(page, origin, '?rate=32');
-      await startGame(page, bonusLine);
-      // A few shots from between the first two bunkers into the formation above; then
-      // the formation lands, which takes some 14 s at this rate.
-      for (let i = 0; i < 10; ++i) await page.keyboard.press('ArrowRight');
-      for (let i = 0; i < 10; ++i) {
-        await page.keyboard.press('ArrowUp');
-        await sleep(100);
-      }
+      await scoreAGame(page, bonusLine);
       await page.waitForFunction(() => window.zymborks.saves > 0, { timeout: 45000 });
       best = await savedBest(page);
       assert.match(best, /^[1-9][0-9]*\r\n$/, 'ZYMBORHI.DAT should hold a score above 0');
@@ -360,12 +480,10 @@ async function main() {
     await check('after a reload at rate 1 the title shows that best score and the file holds it', async () => {
       await open(page, origin, '');
       assert.equal(await savedBest(page), best);
-      const title = simulate(best.trim(), '8000 shot title.png\n')['title.png'];
-      const pixels = await waitForCanvas(page, 'the F2 prompt', 30,
-                                         (p) => firstDifference(p, title, kPromptText) === null);
-      for (const place of [kTitleLettering, kPanel])
-        assert.equal(firstDifference(pixels, title, place), null, `differs in ${place}`);
+      await expectTitle(page, best.trim(), 30);
     });
+
+    await checkStorage(browser, origin, bonusLine, check, errors);
     assert.deepEqual(errors, [], 'the page raised errors');
   } finally {
     await browser.close();
