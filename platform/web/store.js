@@ -3,7 +3,8 @@
 // touched. The game reads and writes ZYMBORHI.DAT in memory (/save) by its own rules;
 // every fsync of a save merges the file with the stored one in a single read-write
 // transaction, which keeps the higher score of any number of tabs, compared by the
-// game's own reader. Storage that fails, or does not answer, never holds the game: it
+// game's own reader; a tab that stores a score tells the others, which merge too, so
+// each shows the higher score at its next title. Storage that fails, or does not answer, never holds the game: it
 // goes on with the best score kept for the session, and the page says why.
 (function() {
   'use strict';
@@ -15,6 +16,7 @@
   var kFirst = '0\r\n';                  // what a first game starts from
   var kPatience = 3000;                  // ms the storage may take before the game goes on
   var db = null;                         // null: the best score is kept for the session only
+  var others = typeof BroadcastChannel === 'function' ? new BroadcastChannel(kDatabase) : null;
 
   function reason(error) {
     return error ? error.message || error.name || String(error) : 'aborted';
@@ -84,12 +86,13 @@
   // the stored one into the file, which the game reads at its next title. A damaged
   // stored score is left for the player to reset.
   function merge(done) {
-    if (!db || !FS.analyzePath(kFile).exists) return done();
-    var ours = FS.readFile(kFile);
+    if (!db) return done();
     transaction('readwrite', function(files, result) {
       var request = files.get(kName);
       request.onsuccess = function() {
-        var stored = bytesOf(request.result === undefined ? kFirst : request.result);
+        // The file as it stands now: a merge of another tab's message may run in a save.
+        if (!FS.analyzePath(kFile).exists) return;
+        var ours = FS.readFile(kFile), stored = bytesOf(request.result === undefined ? kFirst : request.result);
         if (same(stored, ours)) return;
         FS.writeFile(kScratch, stored);
         var theirs = scoreOf(kScratch), mine = scoreOf(kFile);
@@ -100,7 +103,10 @@
       };
     }, function(error, result) {
       if (error || result.problem) notKept(error || result.problem);
-      else if (result.saved) ++zymPage.saves;
+      else if (result.saved) {
+        ++zymPage.saves;
+        if (others) others.postMessage(kName);
+      }
       done();
     });
   }
@@ -113,6 +119,7 @@
     FS.writeFile(kFile, kFirst);
     FS.chdir(kFolder);
     if (typeof indexedDB === 'undefined' || !indexedDB) return sessionOnly('it has no IndexedDB');
+    if (others) others.onmessage = function() { merge(function() {}); };
     addRunDependency('zymborks-store');
     var started = function(error) {
       if (error) sessionOnly(error);

@@ -321,6 +321,9 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
     await first.waitForFunction(() => window.zymborks.saves > 0, { timeout: 45000 });
     const best = await savedBest(first);
     assert.match(best, /^[1-9][0-9]*\r\n$/);
+    // Told by the other tab, it holds that score before its own game has ended.
+    await later.waitForFunction((best) => Module.FS.readFile('/save/ZYMBORHI.DAT', { encoding: 'utf8' }) === best,
+                                { timeout: 5000 }, best);
     await later.bringToFront();
     await startGame(later, bonusLine);  // and lose with 0, saved as the best score it read
     await expectTitle(later, best.trim(), 45);
@@ -331,33 +334,50 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
     await later.browserContext().close();
   });
 
-  await check('a write transaction that aborts: the game goes on past GAME OVER with the best score for the session, and the page says so', async () => {
-    const [page] = await tabs(browser, errors, 1, () => {
-      const transaction = IDBDatabase.prototype.transaction;
-      IDBDatabase.prototype.transaction = function(...args) {
-        const tx = transaction.apply(this, args);
-        if (tx.mode === 'readwrite') queueMicrotask(() => tx.abort());
-        return tx;
-      };
+  // A write that fails, and one that waits behind another tab's transaction that never ends.
+  const abortWrites = () => {
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function(...args) {
+      const tx = transaction.apply(this, args);
+      if (tx.mode === 'readwrite') queueMicrotask(() => tx.abort());
+      return tx;
+    };
+  };
+  const holdTheStore = (page) => page.evaluate(() => {
+    const request = indexedDB.open('zymborks');
+    request.onsuccess = () => {
+      const files = request.result.transaction('files', 'readwrite').objectStore('files');
+      const spin = () => { files.get('ZYMBORHI.DAT').onsuccess = spin; };
+      spin();
+    };
+  });
+  for (const [what, init, hold, why] of [['aborts', abortWrites, null, 'aborted'],
+                                         ['never gets its turn', null, holdTheStore, 'no answer within 3 s']]) {
+    await check(`a write transaction that ${what}: the game goes on past GAME OVER with the best score for the session, and the page says so`, async () => {
+      const [page] = await tabs(browser, errors, 1, init);
+      await open(page, origin, '?rate=32');
+      if (hold) await hold(page);
+      await scoreAGame(page, bonusLine);
+      await page.waitForFunction(() => Module.FS.readFile('/save/ZYMBORHI.DAT', { encoding: 'utf8' }) !== '0\r\n',
+                                 { timeout: 45000 });
+      const best = await savedBest(page);
+      await expectTitle(page, best.trim(), 15);
+      assert.equal(await messageOf(page), `The best score could not be kept in this browser's storage (${why}).`);
+      if (!hold) assert.equal(await storedBest(page), null);
+      await page.browserContext().close();
     });
-    await open(page, origin, '?rate=32');
-    await scoreAGame(page, bonusLine);
-    await page.waitForFunction(() => Module.FS.readFile('/save/ZYMBORHI.DAT', { encoding: 'utf8' }) !== '0\r\n',
-                               { timeout: 45000 });
-    const best = await savedBest(page);
-    await expectTitle(page, best.trim(), 10);
-    assert.match(await messageOf(page), /^The best score could not be kept in this browser's storage \(.+\)\.$/);
-    assert.equal(await storedBest(page), null);
-    await page.browserContext().close();
-  });
+  }
 
-  await check('without IndexedDB the game plays, and the page says the best score is kept for the session', async () => {
-    const [page] = await tabs(browser, errors, 1, () => Object.defineProperty(window, 'indexedDB', { value: undefined }));
-    await open(page, origin, '?rate=32');
-    await expectTitle(page, '0', 20);
-    assert.match(await messageOf(page), /no IndexedDB.*kept while this page is open/);
-    await page.browserContext().close();
-  });
+  for (const [what, init, why] of [['without IndexedDB', () => Object.defineProperty(window, 'indexedDB', { value: undefined }), 'it has no IndexedDB'],
+                                   ['with an IndexedDB that never answers', () => { IDBFactory.prototype.open = () => ({}); }, 'no answer within 3 s']]) {
+    await check(`${what} the game plays, and the page says the best score is kept for the session`, async () => {
+      const [page] = await tabs(browser, errors, 1, init);
+      await open(page, origin, '?rate=32');
+      await expectTitle(page, '0', 20);
+      assert.equal(await messageOf(page), `The best score cannot be kept in this browser (${why}): it is kept while this page is open.`);
+      await page.browserContext().close();
+    });
+  }
 
   await check('a damaged stored score: the page offers to reset it, asks, and keeps it when told no', async () => {
     const [page] = await tabs(browser, errors, 1);
