@@ -1,39 +1,19 @@
 // zymborks: the game in a window on the desktop.
 #include <cstdlib>
+#include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
-#include <sstream>
+#include <optional>
 
 #include "app/options.hpp"
 #include "flow/program.hpp"
 #include "flow/score_home.hpp"
+#include "platform/recording.hpp"
 #include "platform/sdl/desktop.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "play/game.hpp"
 #include "scene/icon.hpp"
 #include "version.hpp"
-
-namespace {
-
-// The high-score file as the script's first line, a comment: the script replays from a
-// copy of that file.
-std::string recorded_high_score(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "# " + path + " was missing";
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    std::string line = "# " + path + " held:";
-    for (const char c : bytes.str()) {
-        if (c == '\r') line += " CR";
-        else if (c == '\n') line += " LF";
-        else if (c == ' ') line += " SP";
-        else line += c;
-    }
-    return line;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     zym::CommandLine options;
@@ -63,24 +43,36 @@ int main(int argc, char** argv) {
         window.sound = !options.mute;
         window.scale = options.scale;
         window.fullscreen = options.fullscreen;
-        std::ofstream record;
+        std::optional<zym::RecordingFile> record;
         if (!options.record.empty()) {
-            record.open(options.record, std::ios::binary);  // the same bytes on every system
-            if (!record) {
-                std::cerr << "zymborks: cannot write " << options.record << "\n";
+            try {
+                record.emplace(options.record, score_file);
+            } catch (const zym::RecordingRefused& e) {
+                std::cerr << "zymborks: " << e.what() << "\n";
                 return 2;
             }
-            record << recorded_high_score(score_file) << '\n';
-            window.record = &record;
+            window.record = &record->out();
         }
         const zym::desktop::FineTimer timer;
-        zym::SdlPlatform platform(window);
-        const zym::Icon icon = zym::draw_icon(64);
-        zym::desktop::set_window_icon(platform.window(), icon.size, icon.rgba);
-        zym::Services services(platform);
-        zym::Game game(services);
-        game.high_score_path = score_file;
-        return zym::run_program(game);
+        int status = 0;
+        {
+            zym::SdlPlatform platform(window);
+            const zym::Icon icon = zym::draw_icon(64);
+            zym::desktop::set_window_icon(platform.window(), icon.size, icon.rgba);
+            zym::Services services(platform);
+            zym::Game game(services);
+            game.high_score_path = score_file;
+            // Every read of the best score is recorded, so that the replay reads the same.
+            if (record)
+                game.reading_high_score = zym::record_score_file_reads(record->out(), platform, score_file, zym::kVersion);
+            status = zym::run_program(game);
+        }  // the recording's end is written as the window goes
+        if (record && record->error() != 0) {
+            std::cerr << "zymborks: cannot write the recording " << options.record << ": "
+                      << std::strerror(record->error()) << "\n";
+            return status == 0 ? 1 : status;
+        }
+        return status;
     } catch (const std::exception& e) {
         std::cerr << "zymborks: " << e.what() << "\n";
         return 1;

@@ -64,13 +64,16 @@ void write_state(const zym::Game& g, const std::string& path) {
     zym::write_file(path, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-constexpr const char* kUsage = "usage: zymborks-sim SCRIPT [--wav FILE]\n";
+constexpr const char* kUsage = "usage: zymborks-sim SCRIPT [--wav FILE] [--score-from-recording]\n";
 
 constexpr const char* kHelp =
     "Plays The Zymborks without a window, on a virtual clock, driven by SCRIPT. It reads and\n"
     "writes the best score in ZYMBORHI.DAT in the current folder, which must exist.\n"
     "\n"
     "      --wav FILE   write the run's sound to FILE (48000 Hz mono 16-bit PCM)\n"
+    "      --score-from-recording\n"
+    "                   replaying a recording, make ZYMBORHI.DAT what the recorded game\n"
+    "                   read, where it differs (without it, the run stops with status 2)\n"
     "      --help       show this help and exit\n"
     "      --version    show the version and exit\n"
     "\n"
@@ -88,6 +91,26 @@ constexpr const char* kHelp =
     "game's fatal error (reported on standard error too); 2 for a bad command line or a\n"
     "script that cannot be read.\n";
 
+// The folder's high-score file is what the recorded game read `when` ("at its start",
+// "at 1234.5 ms"), or is made so with `overwrite`; otherwise false, having said why.
+bool agree(const zym::ScoreFileState& recorded, const std::string& when, bool overwrite, const std::string& script) {
+    const zym::ScoreFileState here = zym::score_file_state(zym::kHighScoreFile);
+    if (here == recorded) return true;
+    if (overwrite) {
+        try {
+            zym::restore_score_file(zym::kHighScoreFile, recorded);
+            return true;
+        } catch (const std::runtime_error& e) {
+            std::cerr << "zymborks-sim: " << script << ": " << e.what() << "\n";
+            return false;
+        }
+    }
+    std::cerr << "zymborks-sim: " << script << ": " << zym::kHighScoreFile << ": the recorded game found "
+              << zym::describe(recorded) << ' ' << when << ", this folder has " << zym::describe(here)
+              << " (--score-from-recording replays from the recorded one)\n";
+    return false;
+}
+
 int usage() {
     std::cerr << kUsage << "Try 'zymborks-sim --help' for more.\n";
     return 2;
@@ -97,6 +120,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     std::string script_path, wav_path;
+    bool score_from_recording = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::cout << kUsage << kHelp;
@@ -104,6 +128,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--version") == 0) {
             std::cout << "zymborks-sim " << zym::kVersion << "\n";
             return 0;
+        } else if (std::strcmp(argv[i], "--score-from-recording") == 0) {
+            score_from_recording = true;
         } else if (std::strcmp(argv[i], "--wav") == 0) {
             if (++i == argc) return usage();
             wav_path = argv[i];
@@ -116,14 +142,25 @@ int main(int argc, char** argv) {
     if (script_path.empty()) return usage();
 
     std::vector<zym::ScriptEvent> events;
+    std::optional<zym::Recording> recording;
     try {
-        events = zym::read_script(script_path);
+        events = zym::read_script(script_path, &recording);
     } catch (const zym::ScriptError& e) {
         std::cerr << "zymborks-sim: " << script_path << ": " << e.what() << "\n";
         return 2;
     } catch (const std::runtime_error& e) {
         std::cerr << "zymborks-sim: " << e.what() << "\n";
         return 2;
+    }
+
+    if (recording) {
+        if (recording->version != zym::kVersion)
+            std::cerr << "zymborks-sim: " << script_path << ": recorded by zymborks " << recording->version
+                      << ", replayed by " << zym::kVersion << ": the game may differ\n";
+        if (!recording->ended)
+            std::cerr << "zymborks-sim: " << script_path << ": the recording has no end (the game did not end normally)"
+                      << (recording->cut ? " and its last line was cut short" : "") << ": replaying to its last key\n";
+        if (!agree(recording->score_file, "at its start", score_from_recording, script_path)) return 2;
     }
 
     try {
@@ -137,8 +174,11 @@ int main(int argc, char** argv) {
         platform.on_event([&](const zym::ScriptEvent& event) {
             if (event.kind == zym::ScriptEvent::Kind::shot)
                 zym::write_file(event.file, zym::encode_png(services.raster));
-            else
+            else if (event.kind == zym::ScriptEvent::Kind::state)
                 write_state(game, event.file);
+            else if (!agree(event.score_file, "at " + zym::script_time(event.time) + " ms", score_from_recording,
+                            script_path))
+                throw zym::ProgramExit{2};
         });
         const int status = zym::run_program(game);
         platform.finish_sound();

@@ -97,6 +97,7 @@ void Game::program_start() {
 void Game::restart() {
     svc.open_screen();
     svc.fill_box(0, 0, 640, 480, 0);
+    if (reading_high_score) reading_high_score();
     high_score = read_score_file(high_score_path);
     wave = 1;
     lives = 4;

@@ -4,6 +4,7 @@
 // phases of the program follow each other by jumps that never return (a Jump exception
 // caught by the trampoline in flow/program.cpp).
 #include <array>
+#include <functional>
 #include <string>
 
 #include "flow/high_score.hpp"
@@ -31,6 +32,8 @@ public:
 
     // The high-score file the program reads at every start and saves to.
     std::string high_score_path = kHighScoreFile;
+    // Told just before each read of that file (a recording keeps what it holds then).
+    std::function<void()> reading_high_score;
 
     // ---- Per-game variables ----
     int high_score = 0;

@@ -34,19 +34,58 @@ Nanos parse_time(const std::string& text, int line) {
     return millis * 1'000'000 + fraction;
 }
 
+// What a recording's comment line states after its time or version: a path, then what
+// the high-score file held there; nullopt when the comment states no such thing.
+std::optional<ScoreFileState> stated_after_path(std::istringstream& fields, int line) {
+    std::string path, words;
+    fields >> path;
+    std::getline(fields >> std::ws, words);
+    try {
+        return stated_score_file(words);
+    } catch (const std::invalid_argument& e) {
+        throw ScriptError(line, std::string("the high-score file's bytes are ") + e.what());
+    }
+}
+
 }  // namespace
 
-std::vector<ScriptEvent> parse_script(std::istream& in) {
+std::vector<ScriptEvent> parse_script(std::istream& in, std::optional<Recording>* recording) {
     std::vector<ScriptEvent> events;
+    std::optional<Recording> recorded;
     std::string text;
     for (int line = 1; std::getline(in, text); ++line) {
+        // A recording cut by a crash ends in a part of a line: left out.
+        if (recorded && in.eof()) {
+            recorded->cut = true;
+            break;
+        }
         std::istringstream fields(text);
         std::string time_text, verb;
-        if (!(fields >> time_text) || time_text[0] == '#') continue;
-        if (!(fields >> verb) || verb[0] == '#') throw ScriptError(line, "missing verb after the time");
+        if (!(fields >> time_text)) continue;
         ScriptEvent event;
-        event.time = parse_time(time_text, line);
         event.line = line;
+        if (time_text[0] == '#') {
+            // "# zymborks VERSION recording; ..." first, then "# TIME ..." at each read.
+            std::string word, version, kind;
+            if (time_text != "#" || !(fields >> word)) continue;
+            if (line == 1 && word == "zymborks" && fields >> version >> kind && kind == "recording;") {
+                const std::optional<ScoreFileState> start = stated_after_path(fields, line);
+                if (!start) throw ScriptError(line, "a recording's first line names what the high-score file held");
+                recorded = Recording{version, *start};
+                continue;
+            }
+            // Other comments are the reader's own.
+            if (!recorded || !std::isdigit(static_cast<unsigned char>(word[0]))) continue;
+            const std::optional<ScoreFileState> read = stated_after_path(fields, line);
+            if (!read) continue;
+            event.time = parse_time(word, line);
+            event.kind = ScriptEvent::Kind::score_file;
+            event.score_file = *read;
+        } else if (!(fields >> verb) || verb[0] == '#') {
+            throw ScriptError(line, "missing verb after the time");
+        } else {
+            event.time = parse_time(time_text, line);
+        }
         if (!events.empty() && event.time < events.back().time) {
             // The keys of a typed text go on after its own time.
             const bool typed = events.size() >= 2 && events[events.size() - 2].line == events.back().line;
@@ -54,6 +93,10 @@ std::vector<ScriptEvent> parse_script(std::istream& in) {
                                                 std::to_string(events.back().line) + " come " +
                                                 std::to_string(kTypeSpacing / 1'000'000) + " ms apart)"
                                           : "events must be in time order");
+        }
+        if (event.kind == ScriptEvent::Kind::score_file) {
+            events.push_back(event);
+            continue;
         }
         std::string rest;
         std::getline(fields >> std::ws, rest);
@@ -88,14 +131,16 @@ std::vector<ScriptEvent> parse_script(std::istream& in) {
             if (!rest.empty()) throw ScriptError(line, "end takes nothing");
             event.kind = ScriptEvent::Kind::end;
             events.push_back(event);
+            if (recorded) recorded->ended = true;
         } else {
             throw ScriptError(line, "unknown verb: " + verb);
         }
     }
+    if (recording) *recording = recorded;
     return events;
 }
 
-std::vector<ScriptEvent> read_script(const std::string& path) {
+std::vector<ScriptEvent> read_script(const std::string& path, std::optional<Recording>* recording) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
     std::string text;
@@ -106,7 +151,7 @@ std::vector<ScriptEvent> read_script(const std::string& path) {
     std::fclose(file);
     if (error) throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
     std::istringstream in(text);
-    return parse_script(in);
+    return parse_script(in, recording);
 }
 
 }  // namespace zym

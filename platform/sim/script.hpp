@@ -2,21 +2,32 @@
 // Scripts for the virtual machine: one timed event a line, "TIME VERB ARGS", TIME in
 // virtual milliseconds since the program started; "#" starts a comment.
 #include <istream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/recording.hpp"
 #include "services/platform.hpp"
 
 namespace zym {
 
 struct ScriptEvent {
-    enum class Kind { key, shot, state, end };
+    enum class Kind { key, shot, state, end, score_file };
     Nanos time = 0;
     Kind kind = Kind::key;
     KeyPress key{};     // for key
     std::string file;   // for shot and state
+    ScoreFileState score_file;  // for score_file: what a recorded game read there
     int line = 0;
+};
+
+// What a script written by `zymborks --record` tells besides its events.
+struct Recording {
+    std::string version;         // of the program that recorded it
+    ScoreFileState score_file;   // as the game first read it
+    bool ended = false;          // the game ended: its end line is there
+    bool cut = false;            // its last line was cut short, and is left out
 };
 
 class ScriptError : public std::runtime_error {
@@ -33,9 +44,11 @@ private:
 // the keyboard buffer reaches a reader that empties it as it goes.
 constexpr Nanos kTypeSpacing = 10'000'000;
 
-std::vector<ScriptEvent> parse_script(std::istream& in);
+// A recording (its first line says so) is told of in `recording`, when given; its later
+// reads of the high-score file become score_file events.
+std::vector<ScriptEvent> parse_script(std::istream& in, std::optional<Recording>* recording = nullptr);
 // The script in the file at `path`; std::runtime_error naming the path and the reason
 // when it cannot be read, ScriptError when its text is wrong.
-std::vector<ScriptEvent> read_script(const std::string& path);
+std::vector<ScriptEvent> read_script(const std::string& path, std::optional<Recording>* recording = nullptr);
 
 }  // namespace zym

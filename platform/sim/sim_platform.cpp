@@ -44,6 +44,7 @@ bool SimPlatform::run_due_events() {
                 break;
             case ScriptEvent::Kind::shot:
             case ScriptEvent::Kind::state:
+            case ScriptEvent::Kind::score_file:
                 if (handler_) handler_(event);
                 break;
             case ScriptEvent::Kind::end: throw ProgramExit{0};

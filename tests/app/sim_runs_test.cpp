@@ -8,6 +8,11 @@
 #include <map>
 #include <sstream>
 
+#include "flow/program.hpp"
+#include "platform/recording.hpp"
+#include "platform/sim/script.hpp"
+#include "platform/sim/sim_platform.hpp"
+#include "play/game.hpp"
 #include "png_reader.hpp"
 #include "state_dump.hpp"
 #include "temp_dir.hpp"
@@ -98,6 +103,70 @@ TEST_F(SimRunTest, ExitStatuses) {
     TempDir::write("any.sim", "100 key Space\n");
     EXPECT_EQ(sim("any.sim", &errors), 1);
     EXPECT_NE(errors.find("File not found"), std::string::npos) << errors;
+}
+
+// Occurrences of `what` in `text`.
+std::size_t count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(SimRunTest, ARecordingReplaysFromTheBestScoreItStartedFromOnly) {
+    // Cut by a crash inside its last line, without its end; made by another version.
+    const std::string recording =
+        "# zymborks 0.0.1 recording; ZYMBORHI.DAT held: 750%0D%0A\n"
+        "9500.000000 key F2\n30000.000000 key Left\n31000.000000 key Le";
+    TempDir::write("rec.sim", recording);
+    std::string errors;
+    EXPECT_EQ(sim("rec.sim --wav a.wav", &errors), 2);
+    EXPECT_NE(errors.find("found 750 at its start, this folder has 0"), std::string::npos) << errors;
+    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "0\r\n");
+    EXPECT_FALSE(std::ifstream("a.wav"));
+
+    EXPECT_EQ(sim("rec.sim --score-from-recording --wav a.wav", &errors), 0);
+    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "750\r\n");
+    EXPECT_EQ(count(errors, "recorded by zymborks 0.0.1"), 1u) << errors;
+    EXPECT_EQ(count(errors, "no end"), 1u) << errors;
+    EXPECT_EQ(count(errors, "\n"), 2u) << errors;
+    // To its last whole key, and no further.
+    EXPECT_EQ(bytes("a.wav").size(), 44u + 30 * 48000 * 2);
+}
+
+TEST_F(SimRunTest, ARecordingReplaysEveryReadOfTheBestScoreWithWhatItHeldThen) {
+    ASSERT_EQ(std::system((std::string(ZYM_SIM) + " --version > version.txt").c_str()), 0);
+    const std::string version = TempDir::read("version.txt").substr(std::string("zymborks-sim ").size());
+    // A game to its game over, recorded as the window records it; between the game over's
+    // save and the next read, another program writes 500 into the file.
+    std::ostringstream record;
+    {
+        std::istringstream script("9500 key F2\n426000 state outside\n436000 end\n");
+        SimPlatform platform(parse_script(script));
+        platform.record_to(&record);
+        Services services(platform);
+        Game game(services);
+        game.reading_high_score =
+            record_score_file_reads(record, platform, kHighScoreFile, version.substr(0, version.size() - 1));
+        platform.on_event([](const ScriptEvent&) { TempDir::write("ZYMBORHI.DAT", "500\r\n"); });
+        EXPECT_EQ(run_program(game), 0);
+    }
+    std::string text = record.str();
+    ASSERT_EQ(count(text, "ZYMBORHI.DAT held: 0%0D%0A"), 1u) << text;
+    ASSERT_EQ(count(text, "ZYMBORHI.DAT held: 500%0D%0A"), 1u) << text;
+    text.insert(text.rfind("436000"), "433000 state after.txt\n");
+    TempDir::write("rec.sim", text);
+
+    std::string errors;
+    TempDir::write("ZYMBORHI.DAT", "0\r\n");
+    EXPECT_EQ(sim("rec.sim", &errors), 2);
+    EXPECT_NE(errors.find("found 500 at 43"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("this folder has 0"), std::string::npos) << errors;
+    EXPECT_FALSE(std::ifstream("after.txt"));
+
+    TempDir::write("ZYMBORHI.DAT", "0\r\n");
+    EXPECT_EQ(sim("rec.sim --score-from-recording", &errors), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(state("after.txt")["high_score"], "500");
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // zymborks-sim it is the same game, to the pixel.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "png_reader.hpp"
 #include "temp_dir.hpp"
@@ -36,9 +39,11 @@ TEST(WindowReplay, AWindowGameReplaysInTheSimulatorToThePixel) {
     ASSERT_EQ(paused.width, 640);
     ASSERT_EQ(paused.height, 480);
 
-    // The recording: the starting file, then the keys handed over, then the end.
+    // The recording: the version and the starting file, then the keys handed over, then the end.
     const std::string script = read_text("game.sim");
-    EXPECT_EQ(script.substr(0, script.find('\n')), "# ZYMBORHI.DAT held:0 CR LF");
+    const std::string first = script.substr(0, script.find('\n'));
+    EXPECT_TRUE(first.starts_with("# zymborks ")) << first;
+    EXPECT_TRUE(first.ends_with(" recording; ZYMBORHI.DAT held: 0%0D%0A")) << first;
     const double f1 = stamp_of(script, " key F1"), f10 = stamp_of(script, " key F10");
     ASSERT_LT(f1, f10);
     std::ostringstream shot;
@@ -65,6 +70,38 @@ TEST(WindowReplay, AWindowGameReplaysInTheSimulatorToThePixel) {
     const std::string vars = TempDir::read("replay.txt");
     EXPECT_NE(vars.find("\npaused 1\n"), std::string::npos) << vars;
     EXPECT_NE(vars.find("\nwave 1\n"), std::string::npos) << vars;
+}
+
+TEST(WindowRecording, NeverWritesIntoTheBestScoreNorIntoAnythingButAFile) {
+    TempDir dir;
+    TempDir::write("ZYMBORHI.DAT", "750\r\n");
+    std::filesystem::create_directory("folder");
+    std::filesystem::create_symlink("ZYMBORHI.DAT", "link.sim");
+    std::filesystem::create_hard_link("ZYMBORHI.DAT", "hard.sim");
+    ASSERT_EQ(mkfifo("fifo.sim", 0600), 0);
+    // Refused before the display is even looked for: none is there to be found.
+    setenv("DISPLAY", ":9999", 1);
+    struct Case {
+        const char* path;
+        const char* says;
+    };
+    for (const Case& c : {Case{"ZYMBORHI.DAT", "best-score file"}, Case{"./folder/../ZYMBORHI.DAT", "best-score file"},
+                          Case{"link.sim", "best-score file"}, Case{"hard.sim", "best-score file"},
+                          Case{"fifo.sim", "not a regular file"}, Case{"/dev/full", "not a regular file"},
+                          Case{"folder", "not a regular file"}, Case{"none/game.sim", "No such file"}}) {
+        const Ran ran = run_command(std::string(ZYM_GAME) + " --record " + c.path + " 2>&1");
+        EXPECT_EQ(ran.status, 2) << c.path;
+        EXPECT_NE(ran.out.find(c.says), std::string::npos) << c.path << ": " << ran.out;
+        EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "750\r\n") << c.path;
+    }
+    // With --home, the best score in the data folder is the one kept safe.
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    std::filesystem::create_directory("zymborks");
+    TempDir::write("zymborks/ZYMBORHI.DAT", "90\r\n");
+    const Ran home = run_command(std::string(ZYM_GAME) + " --home --record zymborks/ZYMBORHI.DAT 2>&1");
+    EXPECT_EQ(home.status, 2) << home.out;
+    EXPECT_EQ(TempDir::read("zymborks/ZYMBORHI.DAT"), "90\r\n");
+    unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

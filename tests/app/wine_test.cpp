@@ -84,7 +84,7 @@ TEST(WindowsZip, ItsGameUnderWineReplaysInTheSimulatorToThePixel) {
 
     // The recording, replayed from the file it started with, is the same game to the pixel.
     const std::string script = TempDir::read("game.sim");
-    EXPECT_NE(script.find("\\AppData\\Roaming\\zymborks\\ZYMBORHI.DAT held:0 CR LF\n"), std::string::npos) << script;
+    EXPECT_NE(script.find("\\AppData\\Roaming\\zymborks\\ZYMBORHI.DAT held: 0%0D%0A\n"), std::string::npos) << script;
     const double f1 = stamp_of(script, " key F1"), f10 = stamp_of(script, " key F10");
     ASSERT_LT(f1, f10);
     auto line_at = [](double ms, const std::string& event) {
