@@ -3,7 +3,8 @@
 ; For the current user, without administrator rights: the game goes to the user's own
 ; programs folder, with a Start-menu entry and an uninstaller that leaves the best score
 ; (in %APPDATA%\zymborks) where it is.
-Unicode true
+; 64-bit, as the game is (and so Wine without its 32-bit half runs it too).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 Name "The Zymborks ${VERSION}"

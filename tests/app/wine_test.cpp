@@ -35,21 +35,38 @@ int differing(const Grab& grab, const Image& image, int skip = -1) {
     return count;
 }
 
-TEST(WindowsZip, ItsGameUnderWineReplaysInTheSimulatorToThePixel) {
-    if (!fs::exists(kWine)) GTEST_SKIP() << "Wine could not be installed (no " << kWine << "): the Windows game is not tried";
-    Xvfb server("1280x1024x24");
-    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start (is the xvfb package installed?)";
-    TempDir dir;
+// A Wine of the test's own in a fresh folder, quiet, asking for no add-ons, on an X
+// server of its own; the sound path runs with no card to hear it.
+class UnderWine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(kWine))
+            GTEST_SKIP() << "Wine could not be installed (no " << kWine << "): the Windows programs are not tried";
+        ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start (is the xvfb package installed?)";
+        setenv("WINEPREFIX", (dir_.path() / "prefix").c_str(), 1);
+        setenv("WINEDEBUG", "-all", 1);
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        setenv("DISPLAY", server_.display().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_EQ(run_command(std::string(kWine) + " wineboot --init 2>&1").status, 0);
+    }
+    void TearDown() override { run_command("/usr/lib/wine/wineserver -k 2>/dev/null"); }
+
+    // The Windows user's folder in the prefix.
+    fs::path user_folder() const {
+        for (const auto& user : fs::directory_iterator(dir_.path() / "prefix/drive_c/users"))
+            if (user.path().filename() != "Public") return user.path();
+        return {};
+    }
+    std::string best_score() const { return TempDir::read(user_folder() / "AppData/Roaming/zymborks/ZYMBORHI.DAT"); }
+
+    Xvfb server_{"1280x1024x24"};
+    TempDir dir_;
+};
+
+TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
     ASSERT_EQ(run_command("unzip -q '" + std::string(ZYM_WINDOWS_ZIP) + "' -d zip").status, 0);
     const fs::path folder = *fs::directory_iterator("zip");
-    // A Wine of the test's own, quiet, that asks for no add-ons; the sound path runs
-    // with no card to hear it.
-    setenv("WINEPREFIX", (dir.path() / "prefix").c_str(), 1);
-    setenv("WINEDEBUG", "-all", 1);
-    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-    setenv("DISPLAY", server.display().c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(run_command(std::string(kWine) + " wineboot --init 2>&1").status, 0);
 
     // The title as zymborks-sim draws it once the prompt has appeared; the bar sweeping
     // beside the prompt is wherever its sweep has got to.
@@ -73,14 +90,9 @@ TEST(WindowsZip, ItsGameUnderWineReplaysInTheSimulatorToThePixel) {
     const Grab paused = grab_window(window);
     press_key(window, "F10");
     EXPECT_EQ(game.wait(10000), 0);
-    run_command("/usr/lib/wine/wineserver -k");
 
     // The best score is in the Windows user's roaming AppData, created holding 0.
-    std::string saved;
-    for (const auto& user : fs::directory_iterator(dir.path() / "prefix/drive_c/users"))
-        if (fs::exists(user.path() / "AppData/Roaming/zymborks/ZYMBORHI.DAT"))
-            saved = TempDir::read(user.path() / "AppData/Roaming/zymborks/ZYMBORHI.DAT");
-    EXPECT_EQ(saved, "0\r\n");
+    EXPECT_EQ(best_score(), "0\r\n");
 
     // The recording, replayed from the file it started with, is the same game to the pixel.
     const std::string script = TempDir::read("game.sim");
@@ -102,6 +114,30 @@ TEST(WindowsZip, ItsGameUnderWineReplaysInTheSimulatorToThePixel) {
     const std::string vars = TempDir::read("replay.txt");
     EXPECT_NE(vars.find("\npaused 1\n"), std::string::npos) << vars;
     EXPECT_NE(vars.find("\nwave 1\n"), std::string::npos) << vars;
+}
+
+// The installer asks for no administrator: it puts the game in the user's own programs
+// folder with a Start-menu entry; its uninstaller takes all that away and leaves the
+// best score.
+TEST_F(UnderWine, TheInstallerInstallsForTheUserAndItsUninstallerKeepsTheBestScore) {
+    ASSERT_EQ(run_command(std::string(kWine) + " '" + ZYM_WINDOWS_SETUP + "' /S").status, 0);
+    const fs::path user = user_folder();
+    const fs::path programs = user / "AppData/Local/Programs/Zymborks";
+    const fs::path entry = user / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/The Zymborks.lnk";
+    for (const char* file : {"zymborks.exe", "zymborks-sim.exe", "SDL2.dll", "README.txt", "licences.txt",
+                             "LICENSE.txt", "GPL-2.txt", "licences/SDL2.txt", "uninstall.exe"})
+        EXPECT_TRUE(fs::exists(programs / file)) << file;
+    EXPECT_TRUE(fs::exists(entry));
+
+    fs::create_directories(user / "AppData/Roaming/zymborks");
+    TempDir::write(user / "AppData/Roaming/zymborks/ZYMBORHI.DAT", "4560\r\n");
+    // The uninstaller runs from a copy of itself that it starts, and is waited for
+    // through the prefix's server.
+    ASSERT_EQ(run_command(std::string(kWine) + " '" + (programs / "uninstall.exe").string() + "' /S").status, 0);
+    run_command("/usr/lib/wine/wineserver -w");
+    EXPECT_FALSE(fs::exists(programs));
+    EXPECT_FALSE(fs::exists(entry));
+    EXPECT_EQ(best_score(), "4560\r\n");
 }
 
 }  // namespace
