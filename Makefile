@@ -71,6 +71,20 @@ define need
 	fi
 endef
 
+# $(call try_need,PROGRAM,PACKAGE,TEST): installs PACKAGE when PROGRAM is missing, for a
+# test that is skipped, saying so, where it cannot be installed.
+define try_need
+	@if [ ! -x $(1) ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q $(2); } || \
+	      echo "$(2) could not be installed: $(3) will be skipped"; \
+	  else \
+	    echo "No $(2) for $(3). Run:"; \
+	    echo "  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y $(2)"; \
+	  fi; \
+	fi
+endef
+
 # The game; a first build leaves out the tests and benchmarks.
 build:
 	$(call need,$(RUN_PACKAGES))
@@ -200,15 +214,7 @@ serve-web: web
 # is skipped.
 web-test-deps:
 	$(call need,$(if $(shell command -v npm),,npm))
-	@if [ ! -x /usr/bin/chromium ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q chromium; } || \
-	      echo "chromium could not be installed: the page's test will be skipped"; \
-	  else \
-	    echo "No browser for the page's test. Run:"; \
-	    echo "  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y chromium"; \
-	  fi; \
-	fi
+	$(call try_need,/usr/bin/chromium,chromium,the page's test)
 	@mkdir -p $(BUILD_DIR)/web-test && \
 	if ! cmp -s tests/web/package-lock.json $(BUILD_DIR)/web-test/package-lock.json; then \
 	  cp tests/web/package.json tests/web/package-lock.json $(BUILD_DIR)/web-test/ && \
@@ -252,15 +258,7 @@ windows-check: windows
 # The Windows game's test runs it under Debian's Wine; where Wine cannot be installed
 # the test says so and is skipped.
 windows-test-deps:
-	@if [ ! -x /usr/lib/wine/wine64 ]; then \
-	  if [ "$$(id -u)" = 0 ]; then \
-	    { apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q wine64; } || \
-	      echo "wine64 could not be installed: the Windows game's test will be skipped"; \
-	  else \
-	    echo "No Wine for the Windows game's test. Run:"; \
-	    echo "  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y wine64"; \
-	  fi; \
-	fi
+	$(call try_need,/usr/lib/wine/wine64,wine64,the Windows programs' test)
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -154,6 +155,36 @@ inline std::string insert_line(const std::string& script, double time, const std
         out += text + "\n";
     }
     return out;
+}
+
+// Presses `keys` in the window 300 ms apart ("": one more wait), grabs its picture
+// 700 ms after the last, then presses F10.
+inline Grab play_then_quit(const std::string& window, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        if (*key) press_key(window, key);
+        pause_for(300);
+    }
+    pause_for(700);
+    const Grab grab = grab_window(window);
+    press_key(window, "F10");
+    return grab;
+}
+
+// A recorded `script` of a game that F1 paused and F10 ended, with a shot to `png` and
+// then a state dump to `txt` put halfway between the two: the pause as the replay has it.
+inline std::string dumped_at_pause(const std::string& script, const std::string& png, const std::string& txt) {
+    const double f1 = stamp_of(script, " key F1"), f10 = stamp_of(script, " key F10");
+    EXPECT_LT(f1, f10);
+    auto line_at = [](double ms, const std::string& event) {
+        std::ostringstream line;
+        line.setf(std::ios::fixed);
+        line.precision(6);
+        line << ms << ' ' << event;
+        return line.str();
+    };
+    const double at = (f1 + f10) / 2;
+    return insert_line(insert_line(script, at, line_at(at, "shot " + png)), at + 0.001,
+                       line_at(at + 0.001, "state " + txt));
 }
 
 }  // namespace zym::testing

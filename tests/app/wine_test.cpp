@@ -82,13 +82,7 @@ TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
     }
     EXPECT_EQ(title_off, 0) << "pixels off the simulator's title";
 
-    for (const char* key : {"F2", "", "Left", "Up", "", "F1"}) {
-        if (*key) press_key(window, key);
-        pause_for(300);
-    }
-    pause_for(700);
-    const Grab paused = grab_window(window);
-    press_key(window, "F10");
+    const Grab paused = play_then_quit(window, {"F2", "", "Left", "Up", "", "F1"});
     EXPECT_EQ(game.wait(10000), 0);
 
     // The best score is in the Windows user's roaming AppData, created holding 0.
@@ -97,19 +91,7 @@ TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
     // The recording, replayed from the file it started with, is the same game to the pixel.
     const std::string script = TempDir::read("game.sim");
     EXPECT_NE(script.find("\\AppData\\Roaming\\zymborks\\ZYMBORHI.DAT held: 0%0D%0A\n"), std::string::npos) << script;
-    const double f1 = stamp_of(script, " key F1"), f10 = stamp_of(script, " key F10");
-    ASSERT_LT(f1, f10);
-    auto line_at = [](double ms, const std::string& event) {
-        std::ostringstream line;
-        line.setf(std::ios::fixed);
-        line.precision(6);
-        line << ms << ' ' << event;
-        return line.str();
-    };
-    const double at = (f1 + f10) / 2;
-    const Image replayed = sim_picture(insert_line(insert_line(script, at, line_at(at, "shot replay.png")), at + 0.001,
-                                                   line_at(at + 0.001, "state replay.txt")),
-                                       "replay.png");
+    const Image replayed = sim_picture(dumped_at_pause(script, "replay.png", "replay.txt"), "replay.png");
     EXPECT_EQ(differing(paused, replayed), 0);
     const std::string vars = TempDir::read("replay.txt");
     EXPECT_NE(vars.find("\npaused 1\n"), std::string::npos) << vars;
