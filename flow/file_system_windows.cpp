@@ -59,7 +59,17 @@ Kind kind_of(int fd) {
 
 long read_some(int fd, char* buffer, std::size_t size) { return _read(fd, buffer, static_cast<unsigned>(size)); }
 
-int open_to_write(const std::string& path) { return _wopen(wide(path).c_str(), _O_WRONLY | kNoInherit); }
+int open_to_write(const std::string& path) {
+    // A read-only file is refused as Windows refuses it, even to those it would let
+    // write it anyway (an administrator, or root under Wine).
+    const std::wstring name = wide(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        errno = EACCES;
+        return -1;
+    }
+    return _wopen(name.c_str(), _O_WRONLY | kNoInherit);
+}
 
 // A new file is the player's to write; Windows keeps no other permission bits.
 int create_new(const std::string& path, unsigned) {

@@ -59,14 +59,18 @@ protected:
         return {};
     }
     std::string best_score() const { return TempDir::read(user_folder() / "AppData/Roaming/zymborks/ZYMBORHI.DAT"); }
+    // The zip unpacked here: its one folder.
+    static fs::path unzipped() {
+        EXPECT_EQ(run_command("unzip -q '" + std::string(ZYM_WINDOWS_ZIP) + "' -d zip").status, 0);
+        return fs::absolute(*fs::directory_iterator("zip"));
+    }
 
     Xvfb server_{"1280x1024x24"};
     TempDir dir_;
 };
 
 TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
-    ASSERT_EQ(run_command("unzip -q '" + std::string(ZYM_WINDOWS_ZIP) + "' -d zip").status, 0);
-    const fs::path folder = *fs::directory_iterator("zip");
+    const fs::path folder = unzipped();
 
     // The title as zymborks-sim draws it once the prompt has appeared; the bar sweeping
     // beside the prompt is wherever its sweep has got to.
@@ -96,6 +100,33 @@ TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
     const std::string vars = TempDir::read("replay.txt");
     EXPECT_NE(vars.find("\npaused 1\n"), std::string::npos) << vars;
     EXPECT_NE(vars.find("\nwave 1\n"), std::string::npos) << vars;
+}
+
+// The zip's zymborks-sim.exe plays a scripted game to Linux's bytes (pictures, states,
+// sound, the saved file), and saves by the same rules: a read-only file is refused.
+TEST_F(UnderWine, TheZipsSimulatorGivesLinuxsBytesAndRefusesAReadOnlyFile) {
+    const std::string windows_sim = std::string(kWine) + " '" + (unzipped() / "zymborks-sim.exe").string() + "'";
+    const std::string run = " '" ZYM_SCRIPTS "/game_over.sim' --wav sound.wav 2> errors.txt";
+    for (const char* side : {"linux", "windows"}) {
+        fs::create_directory(side);
+        TempDir::write(std::string(side) + "/ZYMBORHI.DAT", "0\r\n");
+    }
+    ASSERT_EQ(run_command("cd linux && " ZYM_SIM + run).status, 0);
+    ASSERT_EQ(run_command("cd windows && " + windows_sim + run).status, 0);
+    int compared = 0;
+    for (const auto& made : fs::directory_iterator("linux")) {
+        const std::string name = made.path().filename().string();
+        EXPECT_EQ(TempDir::read("windows/" + name), TempDir::read(made.path())) << name;
+        ++compared;
+    }
+    EXPECT_GE(compared, 9);
+
+    fs::permissions("windows/ZYMBORHI.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(run_command("cd windows && " + windows_sim + run).status, 1);
+    EXPECT_NE(TempDir::read("windows/errors.txt").find("ZYMBORHI.DAT: Permission denied"), std::string::npos)
+        << TempDir::read("windows/errors.txt");
+    EXPECT_EQ(TempDir::read("windows/ZYMBORHI.DAT"), "0\r\n");
+    EXPECT_EQ(fs::status("windows/ZYMBORHI.DAT").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
 // The installer asks for no administrator: it puts the game in the user's own programs
