@@ -416,10 +416,13 @@ async function main() {
 
   const server = await serve(pageDir);
   const origin = `http://127.0.0.1:${server.address().port}`;
+  // The page's audio plays into the browser's own clocked sink, not the machine's sound
+  // device: a sound server that is installed but not the user's (ALSA's pulse plugin
+  // starts whenever any pulseaudio runs) stops Chromium's output after one burst.
   const browser = await puppeteer.launch({
     executablePath: chromium,
     headless: true,
-    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'],
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--disable-audio-output'],
   });
   const errors = [];
   let passed = 0;
