@@ -81,16 +81,15 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
         Nanos wake = limit == kForever ? kForever : start + limit;
         if (repeat_ahead) wake = std::min(wake, start + repeat->time);
         if (kind != Wait::music && picture_changed()) {
+            // At most one picture a refresh, as the display shows no more: one that the
+            // game replaces before the next refresh is never put, one still standing
+            // then is shown then.
             const Nanos slot = last_show_ + refresh_;
-            // A busy-wait shorter than a refresh shows its picture at once: the point
-            // table's short steps must each be seen, and waiting for the refresh would
-            // cost a second wake-up in every one of them.
-            const bool short_wait = kind == Wait::busy && end != kForever && end - now() < refresh_;
-            if (real >= slot || short_wait) {
+            if (real >= slot) {
                 show_now();
                 continue;
             }
-            wake = std::min(wake, slot);
+            if (end == kForever || start + end >= slot) wake = std::min(wake, slot);
         }
         if (kind == Wait::hold && limit == kForever && !quiet_) {
             // Nothing sounds and nothing will until the hold ends: an open device would

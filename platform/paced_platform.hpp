@@ -22,8 +22,8 @@ public:
     // hurrying to catch up.
     static constexpr Nanos kStall = 50'000'000;
 
-    // A busy-wait begins: show the picture unless it was shown less than a refresh ago
-    // (the wait then shows it in time).
+    // A busy-wait begins: show the picture unless one was shown less than a refresh ago
+    // (the wait then shows it at the next refresh, if the picture still stands then).
     void present() override;
 
     // The real time of logical time 0; fixed when first asked, moved on by stalls.

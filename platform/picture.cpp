@@ -13,29 +13,57 @@ Placement place_picture(int width, int height) {
     return p;
 }
 
+namespace {
+
+// Source pixels `count` of `row` into `out`, each `S` output pixels wide (S = 0: `scale`
+// wide); the compiler unrolls the fixed widths.
+template <int S>
+void spread(const std::uint8_t* row, int count, const std::array<std::uint32_t, 16>& colours, std::uint32_t* out,
+            int scale) {
+    const int s = S ? S : scale;
+    for (int x = 0; x < count; ++x, out += s) {
+        const std::uint32_t colour = colours[row[x]];
+        if constexpr (S == 0) {
+            std::fill_n(out, s, colour);
+        } else {
+            for (int i = 0; i < S; ++i) out[i] = colour;
+        }
+    }
+}
+
+}  // namespace
+
 void convert_rows(const Raster& raster, RowSpan rows, const std::array<std::uint32_t, 16>& colours,
                   Placement placement, void* pixels, int pitch, int width, int height) {
-    const int s = placement.scale;
-    // The picture's columns that land inside the output.
-    const int first_x = std::max(0, (-placement.left + s - 1) / s);
-    const int end_x = std::min(kScreenWidth, (width - placement.left + s - 1) / s);
-    if (first_x >= end_x) return;
+    const int s = placement.scale, left = placement.left;
+    // The output columns the picture covers, and the source columns wholly inside them;
+    // a column cut by the output's edge is written pixel by pixel.
+    const int from = std::max(left, 0), to = std::min(left + kScreenWidth * s, width);
+    if (from >= to) return;
+    const int whole_first = (from - left + s - 1) / s, whole_end = (to - left) / s;
     const std::uint8_t* source = raster.pixels().data();
     auto* out = static_cast<std::uint8_t*>(pixels);
     for (int y = rows.first; y < rows.end; ++y) {
         const int out_top = placement.top + y * s;
-        if (out_top + s <= 0 || out_top >= height) continue;
         const int first_line = std::max(out_top, 0), end_line = std::min(out_top + s, height);
+        if (first_line >= end_line) continue;
         auto* line = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(first_line) * pitch);
         const std::uint8_t* row = source + static_cast<std::ptrdiff_t>(y) * kScreenWidth;
-        for (int x = first_x; x < end_x; ++x) {
-            const std::uint32_t colour = colours[row[x]];
-            const int out_x = placement.left + x * s;
-            for (int i = std::max(out_x, 0); i < std::min(out_x + s, width); ++i) line[i] = colour;
+        for (int x = from; x < std::min(left + whole_first * s, to); ++x) line[x] = colours[row[(x - left) / s]];
+        if (whole_first < whole_end) {
+            const int count = whole_end - whole_first;
+            std::uint32_t* at = line + left + whole_first * s;
+            const std::uint8_t* in = row + whole_first;
+            switch (s) {
+                case 1: spread<1>(in, count, colours, at, s); break;
+                case 2: spread<2>(in, count, colours, at, s); break;
+                case 3: spread<3>(in, count, colours, at, s); break;
+                case 4: spread<4>(in, count, colours, at, s); break;
+                default: spread<0>(in, count, colours, at, s); break;
+            }
         }
+        for (int x = std::max(left + whole_end * s, from); x < to; ++x) line[x] = colours[row[(x - left) / s]];
         // The other lines of a scaled row are copies of the first.
-        const int from = std::max(placement.left + first_x * s, 0);
-        const int to = std::min(placement.left + end_x * s, width);
         for (int l = first_line + 1; l < end_line; ++l)
             std::memcpy(out + static_cast<std::ptrdiff_t>(l) * pitch + from * 4, line + from,
                         static_cast<std::size_t>(to - from) * 4);

@@ -40,6 +40,17 @@ int Raster::limit_colour(int colour) {
     return colour > 15 ? 15 : colour;
 }
 
+std::vector<RowSpan> ChangedRows::spans() const {
+    std::vector<RowSpan> runs;
+    if (!any_) return runs;
+    for (int y = 0; y < kScreenHeight; ++y) {
+        if (!rows_[y]) continue;
+        if (!runs.empty() && runs.back().end == y) ++runs.back().end;
+        else runs.push_back({y, y + 1});
+    }
+    return runs;
+}
+
 void Raster::require_open() const {
     if (!open_) throw FatalError(kIllegalFunctionCall);
 }

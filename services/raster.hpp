@@ -1,6 +1,7 @@
 #pragma once
 // The 640 x 480, 16-colour screen: pixels, pen, drawing colour, text cells, and the
 // primitives that draw on it. Everything written shows at once; nothing is buffered.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -26,15 +27,24 @@ extern const std::array<Rgb, 16> kPalette;
 struct RowSpan {
     int first = 0, end = 0;
     bool empty() const { return first >= end; }
+};
+
+// The rows written since they were last taken, a flag each: a sprite at the top and one
+// at the bottom are two short spans, not all the rows between them.
+class ChangedRows {
+public:
     void add(int from, int to) {  // rows from..to-1
         if (from >= to) return;
-        if (empty()) {
-            first = from, end = to;
-        } else {
-            first = from < first ? from : first;
-            end = to > end ? to : end;
-        }
+        any_ = true;
+        std::fill(rows_.begin() + from, rows_.begin() + to, true);
     }
+    bool empty() const { return !any_; }
+    // The runs of changed rows, top to bottom.
+    std::vector<RowSpan> spans() const;
+
+private:
+    std::array<bool, kScreenHeight> rows_{};
+    bool any_ = false;
 };
 
 struct Point {
@@ -79,7 +89,7 @@ public:
     std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     // The rows written since the last call, so a back end converts and shows only those.
-    RowSpan take_changed_rows() { return std::exchange(changed_, RowSpan{}); }
+    ChangedRows take_changed_rows() { return std::exchange(changed_, ChangedRows{}); }
     bool rows_changed() const { return !changed_.empty(); }
 
     // Colours above 15 are taken as 15.
@@ -104,7 +114,7 @@ private:
     Point pen_{};
     int colour_ = 15;
     int row_ = 1, column_ = 1;
-    RowSpan changed_;
+    ChangedRows changed_;
 };
 
 }  // namespace zym

@@ -70,7 +70,7 @@ SdlPlatform::SdlPlatform(const Options& options) : PacedPlatform(1'000'000'000 /
                                kScreenWidth * scale, kScreenHeight * scale, flags);
     if (!window_) sdl_failure("cannot open the window");
     SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-    display_fd_ = display_connection(window_);
+    find_display_connection();
     SDL_StartTextInput();
     record_to(options.record);
     if (const char* path = std::getenv("ZYM_TRACE")) {
@@ -210,16 +210,28 @@ void SdlPlatform::handle(const SDL_Event& event, Nanos when) {
     }
 }
 
-void SdlPlatform::wait_events(Nanos deadline, Wait) {
-    const Nanos left = deadline == kForever ? kForever : std::max<Nanos>(deadline - real_now(), 0);
+void SdlPlatform::pump_events() {
+    last_pump_ = real_now();
     SDL_PumpEvents();
-    if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 0 && left > 0) {
-        // Only the display can bring anything but a gamepad plugged in, which SDL
-        // looks for when events are pumped: sleep on the display's connection to the
-        // nanosecond, at most a second while nothing else would wake the game.
-        if (SDL_NumJoysticks() == 0 && sleep_on_display(std::min(left, kSecond))) {
-            SDL_PumpEvents();
-        } else {
+}
+
+void SdlPlatform::wait_events(Nanos deadline, Wait) {
+    const Nanos now = real_now();
+    const Nanos left = deadline == kForever ? kForever : std::max<Nanos>(deadline - now, 0);
+    // Only the display can bring anything but a gamepad plugged in, which SDL looks for
+    // when events are pumped. A pump costs several calls into the display's connection:
+    // with no pad, the game sleeps on the connection to the nanosecond and pumps when it
+    // has something, and once a second for the pads (and the screen saver SDL holds off).
+    const Nanos look = last_pump_ + kSecond;
+    std::optional<bool> ready;
+    if (SDL_NumJoysticks() == 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        ready = sleep_on_display(now < look ? std::min(left, look - now) : 0);
+    if (ready) {
+        if (!*ready && real_now() < look) return;
+        pump_events();
+    } else {
+        pump_events();
+        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && left > 0) {
             // SDL waits in whole milliseconds: rounded up, every deadline being absolute.
             const Nanos ms = std::min<Nanos>((left + kMillisecond - 1) / kMillisecond, 1'000'000);
             if (SDL_WaitEventTimeout(nullptr, left == kForever ? -1 : static_cast<int>(ms)) == 0) return;
@@ -246,7 +258,7 @@ void SdlPlatform::show() {
         if (!surface) sdl_failure("cannot draw in the window");
     }
     if (surface->format->BytesPerPixel != 4) throw std::runtime_error("the window's pixels are not 32-bit");
-    RowSpan rows = picture_->take_changed_rows();
+    std::vector<RowSpan> spans = picture_->take_changed_rows().spans();
     const bool whole = window_changed_ || surface != surface_;
     if (whole) {
         // A new size or a new surface: black around the picture, and all of it drawn.
@@ -254,21 +266,26 @@ void SdlPlatform::show() {
         placement_ = place_picture(surface->w, surface->h);
         for (int i = 0; i < 16; ++i) colours_[i] = SDL_MapRGB(surface->format, kPalette[i].r, kPalette[i].g, kPalette[i].b);
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-        rows = {0, kScreenHeight};
+        spans = {{0, kScreenHeight}};
         window_changed_ = false;
     }
-    if (rows.empty()) return;
+    if (spans.empty()) return;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    convert_rows(*picture_, rows, colours_, placement_, surface->pixels, surface->pitch, surface->w, surface->h);
+    for (const RowSpan rows : spans)
+        convert_rows(*picture_, rows, colours_, placement_, surface->pixels, surface->pitch, surface->w, surface->h);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (whole) {
         SDL_UpdateWindowSurface(window_);
         return;
     }
-    const int top = std::max(placement_.top + rows.first * placement_.scale, 0);
-    const int bottom = std::min(placement_.top + rows.end * placement_.scale, surface->h);
-    const SDL_Rect band{0, top, surface->w, bottom - top};
-    if (band.h > 0) SDL_UpdateWindowSurfaceRects(window_, &band, 1);
+    // Each span its own band, so the server copies only the rows that changed.
+    bands_.clear();
+    for (const RowSpan rows : spans) {
+        const int top = std::max(placement_.top + rows.first * placement_.scale, 0);
+        const int bottom = std::min(placement_.top + rows.end * placement_.scale, surface->h);
+        if (bottom > top) bands_.push_back({0, top, surface->w, bottom - top});
+    }
+    if (!bands_.empty()) SDL_UpdateWindowSurfaceRects(window_, bands_.data(), static_cast<int>(bands_.size()));
 }
 
 }  // namespace zym

@@ -10,8 +10,10 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/paced_platform.hpp"
 #include "platform/picture.hpp"
@@ -60,16 +62,21 @@ private:
     void open_sound();
     void close_sound();
     static void audio_callback(void* self, Uint8* stream, int bytes);
-    // The file descriptor of the X server connection the window is on, or -1.
-    static int display_connection(SDL_Window* window);
-    // Sleeps for `sleep` or until the display connection has something to read; false,
-    // having not slept, where the window is on no such connection.
-    bool sleep_on_display(Nanos sleep);
+    // The X server connection the window is on, where it is on one: display_fd_, display_.
+    void find_display_connection();
+    // Sleeps for `sleep` or until the display connection has something, and says whether
+    // it has (events already read by Xlib included); nothing, having not slept, where the
+    // window is on no such connection.
+    std::optional<bool> sleep_on_display(Nanos sleep);
+    void pump_events();
 
     SDL_Window* window_ = nullptr;
     int display_fd_ = -1;  // the X server's connection, when the window is on one
+    void* display_ = nullptr;  // its Xlib display
+    Nanos last_pump_ = 0;  // when SDL last looked at its event sources
     SDL_Surface* surface_ = nullptr;  // the one the whole picture was last drawn into
     Placement placement_;
+    std::vector<SDL_Rect> bands_;  // the window's rows to update, kept to spare allocations
     std::array<std::uint32_t, 16> colours_{};
     bool window_changed_ = true;
     bool suppress_text_ = false;  // drops the text of a key that a trap consumed, or of a desktop repeat

@@ -49,19 +49,22 @@ FineTimer::~FineTimer() = default;
 
 }  // namespace desktop
 
-int SdlPlatform::display_connection(SDL_Window* window) {
+void SdlPlatform::find_display_connection() {
     SDL_SysWMinfo system;
     SDL_VERSION(&system.version);
-    if (!SDL_GetWindowWMInfo(window, &system) || system.subsystem != SDL_SYSWM_X11) return -1;
-    return ConnectionNumber(system.info.x11.display);
+    if (!SDL_GetWindowWMInfo(window_, &system) || system.subsystem != SDL_SYSWM_X11) return;
+    display_ = system.info.x11.display;
+    display_fd_ = ConnectionNumber(system.info.x11.display);
 }
 
-bool SdlPlatform::sleep_on_display(Nanos sleep) {
-    if (display_fd_ < 0) return false;
+std::optional<bool> SdlPlatform::sleep_on_display(Nanos sleep) {
+    if (display_fd_ < 0) return std::nullopt;
+    // Events that Xlib read while waiting for a reply (SDL syncs after every picture)
+    // wait in its queue, where the connection no longer shows them.
+    if (QLength(static_cast<Display*>(display_)) > 0) return true;
     pollfd display{display_fd_, POLLIN, 0};
     const timespec timeout{static_cast<time_t>(sleep / kSecond), static_cast<long>(sleep % kSecond)};
-    ppoll(&display, 1, &timeout, nullptr);
-    return true;
+    return ppoll(&display, 1, &timeout, nullptr) != 0;
 }
 
 }  // namespace zym

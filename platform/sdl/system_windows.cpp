@@ -47,8 +47,8 @@ FineTimer::~FineTimer() { timeEndPeriod(finest_timer_period()); }
 }  // namespace desktop
 
 // SDL's own wait is the only one: the window is on no connection to sleep on.
-int SdlPlatform::display_connection(SDL_Window*) { return -1; }
+void SdlPlatform::find_display_connection() {}
 
-bool SdlPlatform::sleep_on_display(Nanos) { return false; }
+std::optional<bool> SdlPlatform::sleep_on_display(Nanos) { return std::nullopt; }
 
 }  // namespace zym

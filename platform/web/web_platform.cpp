@@ -87,11 +87,11 @@ void WebPlatform::wait_events(Nanos deadline, Wait) {
 bool WebPlatform::picture_changed() { return picture_ && picture_->rows_changed(); }
 
 void WebPlatform::show() {
-    const RowSpan rows = picture_->take_changed_rows();
-    if (rows.empty()) return;
-    convert_rows(*picture_, rows, colours_, Placement{}, pixels_.data(), kScreenWidth * 4, kScreenWidth,
-                 kScreenHeight);
-    zym_show_rows(pixels_.data(), rows.first, rows.end);
+    for (const RowSpan rows : picture_->take_changed_rows().spans()) {
+        convert_rows(*picture_, rows, colours_, Placement{}, pixels_.data(), kScreenWidth * 4, kScreenWidth,
+                     kScreenHeight);
+        zym_show_rows(pixels_.data(), rows.first, rows.end);
+    }
 }
 
 // --- sound ---

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,6 +58,7 @@ public:
 
     Nanos real = 5'000 * kMs;  // any origin: the timeline starts where the game first waits
     int shows = 0;
+    std::vector<Nanos> shown_at;  // the real times of the pictures shown
     std::vector<MusicWait> music_waits;
     std::vector<Nanos> busy_wait_starts;
     bool stalled = false;
@@ -102,6 +104,7 @@ protected:
     bool picture_changed() override { return picture_ && picture_->rows_changed(); }
     void show() override {
         picture_->take_changed_rows();
+        shown_at.push_back(real);
         real += show_cost_;
         ++shows;
         if (stalls_here(Stall::In::drawing)) real += stall_->length;
@@ -317,6 +320,37 @@ TEST(PacedHandOver, AKeyThatComesWhileTheGameDrawsIsTakenInTheNextWait) {
     EXPECT_EQ(handled, std::vector<Nanos>{20 * kMs});
     EXPECT_EQ(window.now(), 32 * kMs);
     EXPECT_EQ(record.str(), "20.000000 key F1\n");
+}
+
+TEST(PacedPicture, NoMorePicturesThanRefreshesAndEveryOneThatStandsARefreshShown) {
+    // Steps like the point table's and longer, each a new picture for one busy-wait: the
+    // display (16 ms) is never given two pictures within one refresh, and a picture that
+    // stands a refresh or longer is on it before it goes.
+    const Nanos origin = 5'000 * kMs;
+    FakeWindow window({}, origin + 100'000 * kMs);
+    Services services(window);
+    services.open_screen();
+    window.timeline_start();
+    const long counts[] = {750, 750, 750, 750, 750, 1000, 250, 250, 2000, 1500, 750, 62, 62, 62, 62, 62, 1000, 750};
+    struct Stand {
+        Nanos from, to;
+    };
+    std::vector<Stand> stands;
+    for (std::size_t i = 0; i < std::size(counts); ++i) {
+        services.fill_box(0, static_cast<int>(i), 10, static_cast<int>(i), 4);  // a new picture
+        const Nanos from = window.real;
+        services.busy_wait(counts[i]);
+        stands.push_back({from, window.real});
+    }
+    for (std::size_t i = 1; i < window.shown_at.size(); ++i)
+        EXPECT_GE(window.shown_at[i] - window.shown_at[i - 1], 16 * kMs) << "show " << i;
+    for (std::size_t i = 0; i < stands.size(); ++i) {
+        if (stands[i].to - stands[i].from < 16 * kMs) continue;
+        EXPECT_TRUE(std::any_of(window.shown_at.begin(), window.shown_at.end(),
+                                [&](Nanos t) { return t >= stands[i].from && t < stands[i].to; }))
+            << "picture " << i << " never shown";
+    }
+    EXPECT_LT(window.shows, static_cast<int>(std::size(counts)));
 }
 
 TEST(PacedHandOver, AStallMovesTheTimelineOnInsteadOfRacing) {
