@@ -9,15 +9,7 @@ Nanos PacedPlatform::timeline_start() {
     return *start_;
 }
 
-void PacedPlatform::show_now() {
-    // Refreshes are counted start to start: the time a picture takes to show is not added.
-    last_show_ = real_now();
-    show();
-}
-
-void PacedPlatform::present() {
-    if (picture_changed() && real_now() >= last_show_ + refresh_) show_now();
-}
+void PacedPlatform::present() {}
 
 Nanos PacedPlatform::logical(Nanos when) { return std::max(earliest_key_time(), when - timeline_start()); }
 
@@ -81,15 +73,21 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
         Nanos wake = limit == kForever ? kForever : start + limit;
         if (repeat_ahead) wake = std::min(wake, start + repeat->time);
         if (kind != Wait::music && picture_changed()) {
-            // At most one picture a refresh, as the display shows no more: one that the
-            // game replaces before the next refresh is never put, one still standing
-            // then is shown then.
-            const Nanos slot = last_show_ + refresh_;
-            if (real >= slot) {
-                show_now();
-                continue;
+            // The display shows a picture at its next refresh (its refreshes taken at its
+            // rate from the clock's zero): no refresh is given two pictures, and one
+            // that the game replaces before the refresh is never put. The wait's end says
+            // how long the picture stands, so one that stands a refresh is always shown.
+            const Nanos refresh = (real / refresh_ + 1) * refresh_;
+            const Nanos stands = end == kForever ? kForever : start + end;
+            if (refresh > shown_for_) {
+                if (stands >= refresh) {
+                    shown_for_ = refresh;
+                    show();
+                    continue;
+                }
+            } else if (stands >= refresh + refresh_) {
+                wake = std::min(wake, refresh);
             }
-            if (end == kForever || start + end >= slot) wake = std::min(wake, slot);
         }
         if (kind == Wait::hold && limit == kForever && !quiet_) {
             // Nothing sounds and nothing will until the hold ends: an open device would

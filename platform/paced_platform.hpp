@@ -22,8 +22,7 @@ public:
     // hurrying to catch up.
     static constexpr Nanos kStall = 50'000'000;
 
-    // A busy-wait begins: show the picture unless one was shown less than a refresh ago
-    // (the wait then shows it at the next refresh, if the picture still stands then).
+    // A busy-wait begins: its pacing shows the picture, knowing how long it stands.
     void present() override;
 
     // The real time of logical time 0; fixed when first asked, moved on by stalls.
@@ -65,7 +64,6 @@ private:
     std::optional<Nanos> pace(Nanos limit, Wait kind, Nanos end) final;
     bool run_due_events() final;
     void ticker_started() final;
-    void show_now();
     void wake_sound();
     // The logical time of real time `when`, never before now.
     Nanos logical(Nanos when);
@@ -78,7 +76,7 @@ private:
     KeyRepeat repeat_;
     std::optional<Nanos> start_;
     Nanos refresh_;
-    Nanos last_show_ = 0;
+    Nanos shown_for_ = 0;  // the refresh the last picture shown was put for
     bool quiet_ = false;
 };
 

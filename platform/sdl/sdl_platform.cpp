@@ -153,10 +153,7 @@ void SdlPlatform::trace(char what) {
     *trace_ << '\n';
 }
 
-void SdlPlatform::present() {
-    trace('w');
-    PacedPlatform::present();
-}
+void SdlPlatform::present() { trace('w'); }
 
 void SdlPlatform::toggle_full_screen() {
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;

@@ -63,10 +63,7 @@ public:
     std::vector<Nanos> busy_wait_starts;
     bool stalled = false;
 
-    void present() override {
-        busy_wait_starts.push_back(now());
-        PacedPlatform::present();
-    }
+    void present() override { busy_wait_starts.push_back(now()); }
 
     // A sound device: a callback for each burst of 512 samples as the real clock passes
     // it, playing the platform's stream; what it plays, by the timeline's sample numbers.
@@ -322,16 +319,19 @@ TEST(PacedHandOver, AKeyThatComesWhileTheGameDrawsIsTakenInTheNextWait) {
     EXPECT_EQ(record.str(), "20.000000 key F1\n");
 }
 
-TEST(PacedPicture, NoMorePicturesThanRefreshesAndEveryOneThatStandsARefreshShown) {
-    // Steps like the point table's and longer, each a new picture for one busy-wait: the
-    // display (16 ms) is never given two pictures within one refresh, and a picture that
-    // stands a refresh or longer is on it before it goes.
+TEST(PacedPicture, NoRefreshGetsTwoPicturesAndEveryOneThatStandsARefreshIsShown) {
+    // Steps like the point table's and the bar sweep's, shorter and longer ones, each a
+    // new picture for one busy-wait, on a display refreshing every 16 ms: every picture
+    // shown is still the game's at the next refresh (nothing is put that a later one
+    // replaces before it could be seen), and a picture that stands a refresh or longer
+    // is shown while it stands.
     const Nanos origin = 5'000 * kMs;
     FakeWindow window({}, origin + 100'000 * kMs);
     Services services(window);
     services.open_screen();
     window.timeline_start();
-    const long counts[] = {750, 750, 750, 750, 750, 1000, 250, 250, 2000, 1500, 750, 62, 62, 62, 62, 62, 1000, 750};
+    const long counts[] = {750, 750, 750, 750, 750, 1000, 1000, 1000, 250, 250, 2000, 1500, 750,
+                           62,  62,  62,  62,  62,  1000, 750,  3,    997,  10'000, 900, 1100};
     struct Stand {
         Nanos from, to;
     };
@@ -342,8 +342,12 @@ TEST(PacedPicture, NoMorePicturesThanRefreshesAndEveryOneThatStandsARefreshShown
         services.busy_wait(counts[i]);
         stands.push_back({from, window.real});
     }
-    for (std::size_t i = 1; i < window.shown_at.size(); ++i)
-        EXPECT_GE(window.shown_at[i] - window.shown_at[i - 1], 16 * kMs) << "show " << i;
+    const auto next_refresh = [](Nanos t) { return (t / (16 * kMs) + 1) * (16 * kMs); };
+    for (const Nanos shown : window.shown_at) {
+        const auto stand = std::find_if(stands.begin(), stands.end(), [&](const Stand& s) { return shown < s.to; });
+        ASSERT_NE(stand, stands.end());
+        EXPECT_GE(stand->to, next_refresh(shown)) << "picture " << stand - stands.begin() << " replaced unseen";
+    }
     for (std::size_t i = 0; i < stands.size(); ++i) {
         if (stands[i].to - stands[i].from < 16 * kMs) continue;
         EXPECT_TRUE(std::any_of(window.shown_at.begin(), window.shown_at.end(),
