@@ -13,6 +13,7 @@
   var kFile = kFolder + '/' + kName;
   var kScratch = '/tmp/stored-' + kName;  // the stored bytes, where the game's reader sees them
   var kDatabase = 'zymborks', kFiles = 'files';
+  var kOldDatabase = '/save', kOldFiles = 'FILE_DATA';  // where IDBFS kept it before
   var kFirst = '0\r\n';                  // what a first game starts from
   var kPatience = 3000;                  // ms the storage may take before the game goes on
   var db = null;                         // null: the best score is kept for the session only
@@ -41,14 +42,26 @@
     }
   }
 
-  // One transaction on the stored files: body(files, result) makes its requests and
-  // notes what they found in result; done(error, result) once it has committed.
-  function transaction(mode, body, done) {
+  // Opens database `name` (at `version`, when given); upgrade(request) runs when it is new.
+  function openDatabase(name, version, upgrade, done) {
     bounded(function(end) {
-      var tx = db.transaction(kFiles, mode), result = {};
+      var request = version ? indexedDB.open(name, version) : indexedDB.open(name);
+      request.onupgradeneeded = function() { upgrade(request); };
+      request.onsuccess = function() {
+        if (!end(null, request.result)) request.result.close();
+      };
+      request.onerror = function() { end(reason(request.error)); };
+    }, done);
+  }
+
+  // One transaction on a store of `database`: body(files, result) makes its requests
+  // and notes what they found in result; done(error, result) once it has committed.
+  function transaction(database, store, mode, body, done) {
+    bounded(function(end) {
+      var tx = database.transaction(store, mode), result = {};
       tx.oncomplete = function() { end(null, result); };
       tx.onabort = function() { end(reason(tx.error)); };
-      body(tx.objectStore(kFiles), result);
+      body(tx.objectStore(store), result);
     }, done);
   }
 
@@ -87,7 +100,7 @@
   // stored score is left for the player to reset.
   function merge(done) {
     if (!db) return done();
-    transaction('readwrite', function(files, result) {
+    transaction(db, kFiles, 'readwrite', function(files, result) {
       var request = files.get(kName);
       request.onsuccess = function() {
         // The file as it stands now: a merge of another tab's message may run in a save.
@@ -111,6 +124,24 @@
     });
   }
 
+  // The file as IDBFS kept it before this store: read, never changed, while this store
+  // holds nothing. A database of that name that does not exist is not made.
+  function readOld(done) {
+    openDatabase(kOldDatabase, 0, function(request) { request.transaction.abort(); }, function(error, old) {
+      if (error || !old.objectStoreNames.contains(kOldFiles)) {
+        if (old) old.close();
+        return done();
+      }
+      transaction(old, kOldFiles, 'readonly', function(files, result) {
+        var request = files.get(kFile);
+        request.onsuccess = function() { result.stored = request.result && request.result.contents; };
+      }, function(error, result) {
+        old.close();
+        done(!error && result.stored instanceof Uint8Array ? result.stored : undefined);
+      });
+    });
+  }
+
   // Opens the store and copies the stored score into the file before the game starts;
   // the first time, and without storage, the file holds 0.
   function load() {
@@ -121,29 +152,23 @@
     if (typeof indexedDB === 'undefined' || !indexedDB) return sessionOnly('it has no IndexedDB');
     if (others) others.onmessage = function() { merge(function() {}); };
     addRunDependency('zymborks-store');
-    var started = function(error) {
+    var started = function(error, stored) {
       if (error) sessionOnly(error);
+      if (stored !== undefined) {
+        FS.writeFile(kFile, bytesOf(stored));
+        addOnPreMain(offerReset);  // once the game's reader can run
+      }
       removeRunDependency('zymborks-store');
     };
-    bounded(function(end) {
-      var request = indexedDB.open(kDatabase, 1);
-      request.onupgradeneeded = function() { request.result.createObjectStore(kFiles); };
-      request.onsuccess = function() {
-        if (!end(null, request.result)) request.result.close();
-      };
-      request.onerror = function() { end(reason(request.error)); };
-    }, function(error, opened) {
+    openDatabase(kDatabase, 1, function(request) { request.result.createObjectStore(kFiles); }, function(error, opened) {
       if (error) return started(error);
       db = opened;
-      transaction('readonly', function(files, result) {
+      transaction(db, kFiles, 'readonly', function(files, result) {
         var request = files.get(kName);
         request.onsuccess = function() { result.stored = request.result; };
       }, function(error, result) {
-        if (!error && result.stored !== undefined) {
-          FS.writeFile(kFile, bytesOf(result.stored));
-          addOnPreMain(offerReset);  // once the game's reader can run
-        }
-        started(error);
+        if (error || result.stored !== undefined) return started(error, result && result.stored);
+        readOld(function(old) { started(null, old); });
       });
     });
   }
@@ -161,7 +186,7 @@
     button.onclick = function() {
       if (!window.confirm('Reset the best score kept in this browser to 0? The damaged one is lost.')) return;
       button.disabled = true;
-      transaction('readwrite', function(files) { files.put(bytesOf(kFirst), kName); }, function(error) {
+      transaction(db, kFiles, 'readwrite', function(files) { files.put(bytesOf(kFirst), kName); }, function(error) {
         button.disabled = !error;
         if (error) notKept(error);
         else location.reload();

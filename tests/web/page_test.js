@@ -274,28 +274,32 @@ async function pressWhenTheShotHits(page, key) {
 
 // --- the best score in the browser's storage ------------------------------------------
 
-// The text kept under `key` in IndexedDB `database` (made with store `files` when new),
-// after writing `text` there when it is given; null when nothing is kept.
-async function stored(page, database, key, text = null) {
-  return page.evaluate((database, key, text) => new Promise((resolve, reject) => {
+// The text kept under `key` in IndexedDB `database` (made when new), after writing `text`
+// there when it is given; null when nothing is kept. IDBFS, which the page used before,
+// kept { timestamp, mode, contents } in its store FILE_DATA.
+async function stored(page, database, key, text = null, idbfs = false) {
+  return page.evaluate((database, key, text, idbfs) => new Promise((resolve, reject) => {
+    const store = idbfs ? 'FILE_DATA' : 'files';
     const request = indexedDB.open(database);
-    request.onupgradeneeded = () => request.result.createObjectStore('files');
+    request.onupgradeneeded = () => request.result.createObjectStore(store);
     request.onerror = () => reject(request.error);
     request.onsuccess = () => {
       const db = request.result;
-      const files = db.transaction('files', text === null ? 'readonly' : 'readwrite').objectStore('files');
-      if (text !== null) files.put(new TextEncoder().encode(text), key);
+      const files = db.transaction(store, text === null ? 'readonly' : 'readwrite').objectStore(store);
+      const bytes = text === null ? null : new TextEncoder().encode(text);
+      if (bytes) files.put(idbfs ? { timestamp: new Date(), mode: 0o100644, contents: bytes } : bytes, key);
       const get = files.get(key);
       get.onerror = () => reject(get.error);
       get.onsuccess = () => {
         db.close();
-        resolve(get.result === undefined ? null : new TextDecoder().decode(get.result));
+        resolve(get.result === undefined ? null : new TextDecoder().decode(idbfs ? get.result.contents : get.result));
       };
     };
-  }), database, key, text);
+  }), database, key, text, idbfs);
 }
 
 const storedBest = (page, text = null) => stored(page, 'zymborks', 'ZYMBORHI.DAT', text);
+const oldBest = (page, text = null) => stored(page, '/save', '/save/ZYMBORHI.DAT', text, true);
 const messageOf = (page) => page.$eval('#message', (line) => line.textContent);
 
 // Each case in a browser context of its own, so with a storage of its own: `count` tabs,
@@ -378,6 +382,17 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
       await page.browserContext().close();
     });
   }
+
+  await check('a best score kept by IDBFS before is read, and its database is left as it was', async () => {
+    const [page] = await tabs(browser, errors, 1);
+    await open(page, origin, '?rate=32');
+    await oldBest(page, '4321\r\n');
+    await open(page, origin, '?rate=32');
+    await expectTitle(page, '4321', 20);
+    assert.equal(await oldBest(page), '4321\r\n');
+    assert.equal(await storedBest(page), null);
+    await page.browserContext().close();
+  });
 
   await check('a damaged stored score: the page offers to reset it, asks, and keeps it when told no', async () => {
     const [page] = await tabs(browser, errors, 1);
