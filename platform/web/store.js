@@ -3,9 +3,10 @@
 // touched. The game reads and writes ZYMBORHI.DAT in memory (/save) by its own rules;
 // every fsync of a save merges the file with the stored one in a single read-write
 // transaction, which keeps the higher score of any number of tabs, compared by the
-// game's own reader; a tab that stores a score tells the others, which merge too, so
-// each shows the higher score at its next title. Storage that fails, or does not answer, never holds the game: it
-// goes on with the best score kept for the session, and the page says why.
+// game's own reader. A tab that stores a score tells the others, which merge too, so
+// each shows the higher score at its next title. Storage that fails, or does not
+// answer, never holds the game: it goes on with the best score kept for the session,
+// and the page says why.
 (function() {
   'use strict';
   var kFolder = '/save';
