@@ -383,11 +383,17 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
     });
   }
 
-  await check('a best score kept by IDBFS before is read, and its database is left as it was', async () => {
+  // A tab whose storage `keep(page)` has set, once the page has made its database.
+  const reopenedAfter = async (keep) => {
     const [page] = await tabs(browser, errors, 1);
     await open(page, origin, '?rate=32');
-    await oldBest(page, '4321\r\n');
+    await keep(page);
     await open(page, origin, '?rate=32');
+    return page;
+  };
+
+  await check('a best score kept by IDBFS before is read, and its database is left as it was', async () => {
+    const page = await reopenedAfter((page) => oldBest(page, '4321\r\n'));
     await expectTitle(page, '4321', 20);
     assert.equal(await oldBest(page), '4321\r\n');
     assert.equal(await storedBest(page), null);
@@ -395,10 +401,7 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
   });
 
   await check('a damaged stored score: the page offers to reset it, asks, and keeps it when told no', async () => {
-    const [page] = await tabs(browser, errors, 1);
-    await open(page, origin, '?rate=32');
-    await storedBest(page, 'abc\r\n');
-    await open(page, origin, '?rate=32');
+    const page = await reopenedAfter((page) => storedBest(page, 'abc\r\n'));
     await page.waitForSelector('#damaged button', { timeout: 10000 });
     assert.match(await page.$eval('#damaged', (offer) => offer.textContent), /damaged \(Bad file format: .*\)/);
     const answers = [false, true];
