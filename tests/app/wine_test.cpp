@@ -26,6 +26,19 @@ Image sim_picture(const std::string& script, const std::string& png) {
     return decode_png(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
+// The subsystem a Windows program's header names: which decides whether a console opens.
+constexpr int kGui = 2, kConsole = 3;
+int subsystem(const fs::path& program) {
+    const std::string bytes = TempDir::read(program);
+    auto at = [&](std::size_t i, int size) {
+        int value = 0;
+        for (int b = size - 1; b >= 0; --b) value = value * 256 + static_cast<unsigned char>(bytes.at(i + b));
+        return value;
+    };
+    // The PE header's place is at 0x3C; its optional header's subsystem field 0x5C past it.
+    return bytes.size() < 0x40 ? -1 : at(static_cast<std::size_t>(at(0x3C, 4)) + 0x5C, 2);
+}
+
 // The pixels that differ, leaving out row `skip` (-1: none).
 int differing(const Grab& grab, const Image& image, int skip = -1) {
     if (grab.width != 640 || grab.height != 480 || image.rgb.empty()) return 640 * 480;
@@ -71,6 +84,14 @@ protected:
 
 TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
     const fs::path folder = unzipped();
+
+    // No console of its own (a Windows GUI program, where zymborks-sim.exe is a console
+    // one), but what it has to say reaches the standard error it was given.
+    EXPECT_EQ(subsystem(folder / "zymborks.exe"), kGui);
+    EXPECT_EQ(subsystem(folder / "zymborks-sim.exe"), kConsole);
+    const Ran wrong = run_command(std::string(kWine) + " '" + (folder / "zymborks.exe").string() + "' --scale 99 2>&1");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.out.find("zymborks: --scale takes a whole number"), std::string::npos) << wrong.out;
 
     // The title as zymborks-sim draws it once the prompt has appeared; the bar sweeping
     // beside the prompt is wherever its sweep has got to.
