@@ -17,8 +17,10 @@
   var kOldDatabase = '/save', kOldFiles = 'FILE_DATA';  // where IDBFS kept it before
   var kFirst = '0\r\n';                  // what a first game starts from
   var kPatience = 3000;                  // ms the storage may take before the game goes on
+  var kNoAnswer = 'no answer within ' + kPatience / 1000 + ' s';
   var db = null;                         // null: the best score is kept for the session only
   var others = typeof BroadcastChannel === 'function' ? new BroadcastChannel(kDatabase) : null;
+  var unanswered = 0;                    // transactions past their patience, not yet ended
 
   function reason(error) {
     return error ? error.message || error.name || String(error) : 'aborted';
@@ -28,7 +30,7 @@
   // after kPatience. end tells the work whether it was still awaited.
   function bounded(work, done) {
     var over = false;
-    var timer = setTimeout(function() { end('no answer within ' + kPatience / 1000 + ' s'); }, kPatience);
+    var timer = setTimeout(function() { end(kNoAnswer); }, kPatience);
     function end(error, value) {
       if (over) return false;
       over = true;
@@ -58,12 +60,26 @@
   // One transaction on a store of `database`: body(files, result) makes its requests
   // and notes what they found in result; done(error, result) once it has committed.
   function transaction(database, store, mode, body, done) {
+    var late = false;
+    function ended() {
+      if (late) --unanswered;
+    }
     bounded(function(end) {
       var tx = database.transaction(store, mode), result = {};
-      tx.oncomplete = function() { end(null, result); };
-      tx.onabort = function() { end(reason(tx.error)); };
+      tx.oncomplete = function() {
+        ended();
+        end(null, result);
+      };
+      tx.onabort = function() {
+        ended();
+        end(reason(tx.error));
+      };
       body(tx.objectStore(store), result);
-    }, done);
+    }, function(error, result) {
+      late = error === kNoAnswer;
+      if (late) ++unanswered;
+      done(error, result);
+    });
   }
 
   // The score a file holds by the game's own reading rule: { score } or { error }.
@@ -98,9 +114,10 @@
 
   // Keeps the higher of the file and the stored score: the file's goes into storage, or
   // the stored one into the file, which the game reads at its next title. A damaged
-  // stored score is left for the player to reset.
+  // stored score is left for the player to reset. While the storage has not answered an
+  // earlier merge, the game does not wait for it again.
   function merge(done) {
-    if (!db) return done();
+    if (!db || unanswered) return done();
     transaction(db, kFiles, 'readwrite', function(files, result) {
       var request = files.get(kName);
       request.onsuccess = function() {
