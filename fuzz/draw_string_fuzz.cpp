@@ -7,8 +7,11 @@
 // thousand times, each full-screen fill costing a millisecond. So that every input ends
 // in well under a second, the first text runs no text, the second may run only the
 // first, there are at most 8 references to texts in all, and only the string under test
-// fills, at most 16 times. The nesting limit itself is a unit test's matter.
+// fills, at most 16 times. The nesting limit itself is a unit test's matter. Each text
+// runs twice, the second time from the commands kept from the first.
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "fuzz_input.hpp"
 #include "services/draw_string.hpp"
@@ -45,10 +48,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     float numbers[std::size(fuzz::kNumbers)];
     for (std::size_t i = 0; i < std::size(numbers); ++i) variables.reference(numbers[i] = fuzz::kNumbers[i]);
     DrawStrings draw(raster, variables);
-    raster.open_screen();
-    try {
-        draw.run_draw_string(parts[0]);
-    } catch (const FatalError&) {
-    }
+    // Run twice on a fresh screen: the second time from the commands kept from the
+    // first, which must draw the same pixels and stop with the same error.
+    const auto run = [&] {
+        raster.open_screen();
+        std::string error;
+        try {
+            draw.run_draw_string(parts[0]);
+        } catch (const FatalError& e) {
+            error = e.what();
+        }
+        return std::pair{raster.pixels(), error};
+    };
+    if (run() != run()) __builtin_trap();
     return 0;
 }

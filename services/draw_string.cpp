@@ -15,7 +15,63 @@ void DrawStrings::run_draw_string(std::string_view text) {
         scale_ = angle_ = 0;
     }
     no_draw_ = no_update_ = false;
+    // Emptied between strings only: the commands of the running ones must stay.
+    if (read_.size() >= kKeptTexts) read_.clear();
     run(text, 0);
+}
+
+const DrawStrings::Commands& DrawStrings::commands(std::string_view text) {
+    if (const auto found = read_.find(text); found != read_.end()) return found->second;
+    const auto kept = read_.emplace(std::string(text), Commands{}).first;
+    try {
+        kept->second = read(kept->first);
+    } catch (...) {
+        read_.erase(kept);
+        throw;
+    }
+    return kept->second;
+}
+
+DrawStrings::Commands DrawStrings::read(std::string_view text) const {
+    Commands commands;
+    CommandReader in(text, variables_);
+    Command command;
+    const auto number = [&] { command.numbers[command.count++] = in.read_written_number(); };
+    try {
+        while (!in.at_end()) {
+            command = {};
+            command.letter = in.take();
+            switch (command.letter) {
+                case 'U': case 'D': case 'L': case 'R': case 'E': case 'F': case 'G': case 'H':
+                    if (in.number_follows()) number();
+                    break;
+                case 'M': {
+                    // Only the sign right after the letter makes the move relative.
+                    const char first = in.peek();
+                    command.relative = first == '+' || first == '-';
+                    number();
+                    in.expect(',');
+                    number();
+                    break;
+                }
+                case 'B': case 'N': break;
+                case 'C': case 'S': case 'A': number(); break;
+                case 'P': number(); in.expect(','); number(); break;
+                case 'T': in.expect('A'); number(); break;
+                case 'X': command.text = in.take_reference(); break;
+                default: throw FatalError(kIllegalFunctionCall);
+            }
+            commands.push_back(command);
+        }
+    } catch (const FatalError&) {
+        command.letter = 0;
+        commands.push_back(command);
+    }
+    return commands;
+}
+
+int DrawStrings::number(const Command& command, int i, int absent) const {
+    return i < command.count ? variables_.value_of(command.numbers[i]) : absent;
 }
 
 void DrawStrings::move_to(int x, int y) {
@@ -45,64 +101,60 @@ void DrawStrings::move_by(int dx, int dy) {
 
 void DrawStrings::run(std::string_view text, int depth) {
     if (depth >= kMaxNesting) throw FatalError("Out of stack space");
-    CommandReader in(text, variables_);
-    while (!in.at_end()) {
-        const char command = in.take();
-        switch (command) {
-            case 'U': { const int n = in.read_optional(1); move_by(0, -n); break; }
-            case 'D': { const int n = in.read_optional(1); move_by(0, n); break; }
-            case 'L': { const int n = in.read_optional(1); move_by(-n, 0); break; }
-            case 'R': { const int n = in.read_optional(1); move_by(n, 0); break; }
-            case 'E': { const int n = in.read_optional(1); move_by(n, -n); break; }
-            case 'F': { const int n = in.read_optional(1); move_by(n, n); break; }
-            case 'G': { const int n = in.read_optional(1); move_by(-n, n); break; }
-            case 'H': { const int n = in.read_optional(1); move_by(-n, -n); break; }
-            case 'M': {
-                // Only the sign right after the letter makes the move relative.
-                const char first = in.peek();
-                const bool relative = first == '+' || first == '-';
-                const int x = in.read_number();
-                in.expect(',');
-                const int y = in.read_number();
-                if (relative)
-                    move_by(x, y);
-                else
-                    move_to(x, y);
-                break;
-            }
-            case 'B': no_draw_ = true; break;
-            case 'N': no_update_ = true; break;
-            case 'C': raster_.set_drawing_colour(in.read_number() & 0xFF); break;
-            case 'P': {
-                const int paint = in.read_number() & 0xFF;
-                in.expect(',');
-                const int border = in.read_number() & 0xFF;
-                const Point pen = raster_.pen();
-                raster_.flood_fill(pen.x, pen.y, paint, border);
-                break;
-            }
-            case 'S': {
-                const int n = in.read_number();
-                if (n < 1 || n > 255) throw FatalError(kIllegalFunctionCall);
-                scale_ = n;
-                break;
-            }
-            case 'A': {
-                const int n = in.read_number();
-                if (n < 0 || n > 3) throw FatalError(kIllegalFunctionCall);
-                angle_ = 90 * n;
-                break;
-            }
-            case 'T': {
-                in.expect('A');
-                const int n = in.read_number();
-                if (n < -360 || n > 360) throw FatalError(kIllegalFunctionCall);
-                angle_ = n;
-                break;
-            }
-            case 'X': run(variables_.text_at(in.take_reference()), depth + 1); break;
-            default: throw FatalError(kIllegalFunctionCall);
+    for (const Command& command : commands(text)) execute(command, depth);
+}
+
+void DrawStrings::execute(const Command& command, int depth) {
+    switch (command.letter) {
+        case 'U': move_by(0, -number(command, 0, 1)); break;
+        case 'D': move_by(0, number(command, 0, 1)); break;
+        case 'L': move_by(-number(command, 0, 1), 0); break;
+        case 'R': move_by(number(command, 0, 1), 0); break;
+        case 'E': { const int n = number(command, 0, 1); move_by(n, -n); break; }
+        case 'F': { const int n = number(command, 0, 1); move_by(n, n); break; }
+        case 'G': { const int n = number(command, 0, 1); move_by(-n, n); break; }
+        case 'H': { const int n = number(command, 0, 1); move_by(-n, -n); break; }
+        case 'M': {
+            const int x = number(command, 0, 0);
+            const int y = number(command, 1, 0);
+            if (command.relative)
+                move_by(x, y);
+            else
+                move_to(x, y);
+            break;
         }
+        case 'B': no_draw_ = true; break;
+        case 'N': no_update_ = true; break;
+        case 'C': raster_.set_drawing_colour(number(command, 0, 0) & 0xFF); break;
+        case 'P': {
+            const int paint = number(command, 0, 0) & 0xFF;
+            const int border = number(command, 1, 0) & 0xFF;
+            const Point pen = raster_.pen();
+            raster_.flood_fill(pen.x, pen.y, paint, border);
+            break;
+        }
+        case 'S': {
+            const int n = number(command, 0, 0);
+            if (n < 1 || n > 255) throw FatalError(kIllegalFunctionCall);
+            scale_ = n;
+            break;
+        }
+        case 'A': {
+            const int n = number(command, 0, 0);
+            if (n < 0 || n > 3) throw FatalError(kIllegalFunctionCall);
+            angle_ = 90 * n;
+            break;
+        }
+        case 'T': {
+            const int n = number(command, 0, 0);
+            if (n < -360 || n > 360) throw FatalError(kIllegalFunctionCall);
+            angle_ = n;
+            break;
+        }
+        case 'X': run(variables_.text_at(command.text), depth + 1); break;
+        default:
+            for (int i = 0; i < command.count; ++i) number(command, i, 0);
+            throw FatalError(kIllegalFunctionCall);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // The 640 x 480, 16-colour screen: pixels, pen, drawing colour, text cells, and the
 // primitives that draw on it. Everything written shows at once; nothing is buffered.
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -34,9 +33,11 @@ struct RowSpan {
 class ChangedRows {
 public:
     void add(int from, int to) {  // rows from..to-1
-        if (from >= to) return;
+        for (int y = from; y < to; ++y) add(y);
+    }
+    void add(int y) {
+        rows_[static_cast<std::size_t>(y)] = true;
         any_ = true;
-        std::fill(rows_.begin() + from, rows_.begin() + to, true);
     }
     bool empty() const { return !any_; }
     // The runs of changed rows, top to bottom.
@@ -102,7 +103,7 @@ private:
     void plot(int x, int y, std::uint8_t colour) {
         if (!inside(x, y)) return;
         pixels_[index(x, y)] = colour;
-        changed_.add(y, y + 1);
+        changed_.add(y);
     }
     void line_pixels(int x1, int y1, int x2, int y2, std::uint8_t colour);
     void put_char(unsigned char c);

@@ -54,21 +54,18 @@ std::string_view CommandReader::take_reference() {
     return bytes;
 }
 
-int CommandReader::read_number() {
-    bool negative = false;
+WrittenNumber CommandReader::read_written_number() {
+    WrittenNumber number;
     for (char c = peek(); c == '+' || c == '-'; c = peek()) {
-        if (c == '-') negative = !negative;
+        if (c == '-') number.negative = !number.negative;
         ++pos_;
     }
-    long value = 0;
     if (peek() == '=') {
         ++pos_;
-        // NaN, the infinities and values beyond 16 bits have no whole number to give.
-        const float number = variables_.number_at(take_reference());
-        if (!(std::fabs(number) <= 65535.0f)) throw FatalError(kIllegalFunctionCall);
-        value = std::lround(number);
+        number.reference = take_reference();
     } else {
         if (peek() < '0' || peek() > '9') throw FatalError(kIllegalFunctionCall);
+        long value = 0;
         int digits = 0;
         for (char c = peek(); c >= '0' && c <= '9'; c = peek()) {
             ++pos_;
@@ -80,9 +77,21 @@ int CommandReader::read_number() {
             }
         }
         if (value > 0xFFFF) throw FatalError(kIllegalFunctionCall);
+        number.value = static_cast<int>(value);
     }
     if (peek() == ';') ++pos_;
-    return static_cast<int>(negative ? -value : value);
+    return number;
+}
+
+int VariableTable::value_of(const WrittenNumber& number) const {
+    long value = number.value;
+    if (!number.reference.empty()) {
+        // NaN, the infinities and values beyond 16 bits have no whole number to give.
+        const float variable = number_at(number.reference);
+        if (!(std::fabs(variable) <= 65535.0f)) throw FatalError(kIllegalFunctionCall);
+        value = std::lround(variable);
+    }
+    return static_cast<int>(number.negative ? -value : value);
 }
 
 }  // namespace zym

@@ -10,6 +10,14 @@
 
 namespace zym {
 
+// A number as a string writes it: digits, or "=" and the reference of a numeric
+// variable, whose value is read only when the number is used.
+struct WrittenNumber {
+    int value = 0;                // the digits' value
+    bool negative = false;        // an odd number of "-" before it
+    std::string_view reference;   // the variable's reference bytes; empty for digits
+};
+
 class VariableTable {
 public:
     static constexpr std::uint8_t kTextType = 3;
@@ -24,6 +32,8 @@ public:
     // a number for "=". Throws the run-time error for a short, damaged or wrong reference.
     const std::string& text_at(std::string_view bytes) const;
     float number_at(std::string_view bytes) const;
+    // What a number written in a string stands for now.
+    int value_of(const WrittenNumber& number) const;
 
 private:
     struct Entry {
@@ -60,7 +70,9 @@ public:
     // True when a number stands next: a digit, a sign or "=".
     bool number_follows();
     // The number that stands next; "Illegal function call" when there is none.
-    int read_number();
+    int read_number() { return variables_.value_of(read_written_number()); }
+    // The same, as written: the text is read, the variable is not.
+    WrittenNumber read_written_number();
     // A number that may be left out (end of text or a letter next): `absent` if so.
     int read_optional(int absent) { return number_follows() ? read_number() : absent; }
     // Requires the given character next.

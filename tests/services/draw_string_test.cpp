@@ -235,5 +235,34 @@ TEST(DrawStringClosed, NeedsTheGraphicsScreen) {
     EXPECT_THROW(draw.run_draw_string("R1"), FatalError);
 }
 
+TEST_F(DrawStringTest, AKeptTextReadsItsVariablesAnewEachTime) {
+    // The same text three times: its numbers and the text it runs are what the variables
+    // hold at each run, and a fault partway stops each run where it stood.
+    float x = 100, y = 50;
+    std::string shape = "R4";
+    const std::string text = "BM=" + variables.reference(x) + ",=" + variables.reference(y) + " C3 X" +
+                             variables.reference(shape);
+    run(text);
+    EXPECT_EQ(raster.at(104, 50), 3);
+    x = 200, y = 60, shape = "D4";
+    run(text);
+    EXPECT_EQ(raster.at(200, 64), 3);
+    EXPECT_EQ(raster.at(204, 60), 0);
+    shape = "L2 Q";
+    raster.open_screen();
+    expect_error(text, kIllegalFunctionCall);
+    EXPECT_EQ(count(3), 3);  // the line before the fault
+    float colour = 5;
+    const std::string faulty = "C=" + variables.reference(colour) + " R10 M=" + variables.reference(colour) + ",";
+    for (int run = 0; run < 2; ++run) {
+        expect_error(faulty, kIllegalFunctionCall);
+        EXPECT_EQ(raster.drawing_colour(), 5);
+    }
+    colour = NAN;  // the number read before the fault is the error now
+    expect_error(faulty, kIllegalFunctionCall);
+    const std::string mismatch = "R1 M=" + variables.reference(shape) + ",Q";
+    for (int run = 0; run < 2; ++run) expect_error(mismatch, kTypeMismatch);
+}
+
 }  // namespace
 }  // namespace zym
