@@ -1,45 +1,70 @@
 #pragma once
-// The system calls the high-score file is read and saved with: POSIX in
-// file_system_posix.cpp, Windows in file_system_windows.cpp. Paths are UTF-8. Each
-// failure returns -1 or false with errno set, as the POSIX calls do.
+// The system calls the high-score file is kept with, and nothing more: POSIX in
+// file_system_posix.cpp, Windows in file_system_windows.cpp. Paths are UTF-8. Each call
+// does one thing of the system's and reports a failure as -1 with errno set, as the
+// POSIX calls do, retrying only where a signal cut it short. Tests make any of them
+// fail on purpose through set_fault.
+#include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace zym::files {
 
-enum class Kind { missing, regular, folder, other };
-
-struct Entry {
-    Kind kind = Kind::missing;
-    unsigned mode = 0644;  // the permission bits, where the system has them
+struct FileInfo {
+    std::uint64_t device = 0, inode = 0;  // together, which file it is
+    unsigned mode = 0644;                 // the permission bits, where the system has them
+    unsigned owner = 0, group = 0;
+    std::uint64_t links = 1;
+    enum class Kind { file, folder, fifo, socket, device, other } kind = Kind::file;
 };
 
-// What `path` names, its symbolic links followed.
-Entry look_up(const std::string& path);
-// The file that `path` names once its chain of symbolic links is followed (links among
-// the folders on the way the system follows itself); it need not exist. False on a
-// loop or an unreadable link.
-bool follow_links(std::string& path);
+enum class Open {
+    read,    // an existing file, for reading; never waiting on a FIFO
+    update,  // an existing file, for reading and writing; it may be replaced while open
+    create,  // a new file for writing, never an existing name; no link is followed
+};
 
-// A descriptor for reading, never waiting on a FIFO.
-int open_to_read(const std::string& path);
-// What an open descriptor names.
-Kind kind_of(int fd);
-// Up to `size` bytes; 0 at the end of the file.
-long read_some(int fd, char* buffer, std::size_t size);
+// Descriptors; `mode` only for Open::create (the permission bits, less the umask).
+int open_file(const std::string& path, Open how, unsigned mode = 0);
+// For a lock and a flush; -1 where folders cannot be opened.
+int open_folder(const std::string& path);
+int close(int fd);
+int info(int fd, FileInfo& out);
+int info(const std::string& path, FileInfo& out);  // through symbolic links
+// What the symbolic link `path` holds; fails with EINVAL when `path` is no link.
+int link_target(const std::string& path, std::string& out);
+long read_at(int fd, void* buffer, std::size_t size, std::int64_t offset);
+long write_at(int fd, const void* buffer, std::size_t size, std::int64_t offset);
+int truncate(int fd, std::int64_t size);
+int sync(int fd);
+// An advisory lock for the descriptor's file against every other process's lock of it,
+// held until the descriptor is closed; waits for it. It stops no read or write.
+int lock(int fd);
+int set_owner(int fd, unsigned owner, unsigned group);
+int set_mode(int fd, unsigned mode);
+// Puts `from` in the place of `to`, replacing what was there in one step.
+int rename(const std::string& from, const std::string& to);
+int remove(const std::string& path);
+int list_folder(const std::string& path, std::vector<std::string>& names);
+long process_id();
+// False only when no process `id` runs any more.
+bool process_runs(long id);
 
-// An existing file opened for writing, never created.
-int open_to_write(const std::string& path);
-// A new file that must not exist yet, with the permission bits `mode`.
-int create_new(const std::string& path, unsigned mode);
-// Makes `contents` the whole file, on disk before it returns.
-bool write_whole(int fd, const std::string& contents);
-bool close(int fd);
-
-// Renames `from` over `to` in one step, on disk before it returns.
-bool replace(const std::string& from, const std::string& to);
-void remove(const std::string& path);
+// Every call above but process_id and process_runs asks `fault` first, with the system
+// call's name ("create" for open_file's Open::create): a result other than 0 is the errno
+// the call fails with, without being made.
+using Fault = int (*)(const char* call);
+inline Fault g_fault = nullptr;
+inline void set_fault(Fault fault) { g_fault = fault; }
+// For the calls: true when the fault says `call` fails now, with errno set.
+inline bool faulted(const char* call) {
+    const int error = g_fault ? g_fault(call) : 0;
+    if (error != 0) errno = error;
+    return error != 0;
+}
 
 // The game's folder among the player's data on this system, from this process's
 // environment: $XDG_DATA_HOME/zymborks (~/.local/share/zymborks) on POSIX systems,

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 #include "flow/file_system.hpp"
@@ -9,126 +10,256 @@
 
 namespace zym {
 
+namespace fc = files;
+using Kind = fc::FileInfo::Kind;
+
 namespace {
 
-// The report text for a failed file operation, in the words of the error report.
-std::string file_error(int error) {
-    switch (error) {
-        case ENOENT: return "File not found";
-        case ENOSPC:
-#ifdef EDQUOT
-        case EDQUOT:
-#endif
-            return "Disk full";
-        case EACCES: case EPERM: case EROFS: return "Permission denied";
-        default: return "Device I/O error";
-    }
+// The report for a folder, a FIFO, a socket or a device where the file should be.
+FatalError not_a_file(const std::string& path, Kind kind) {
+    const char* what = kind == Kind::folder   ? "a folder"
+                       : kind == Kind::fifo   ? "a FIFO"
+                       : kind == Kind::socket ? "a socket"
+                       : kind == Kind::device ? "a device"
+                                              : "no regular file";
+    return FatalError("Path/File access error: " + path + " is " + what + ", not a file");
 }
 
-[[noreturn]] void fail() { throw FatalError(file_error(errno)); }
+FatalError bad_format(const std::string& path, const char* why) {
+    return FatalError("Bad file format: " + path + " " + why);
+}
 
-// The report for a folder, a FIFO or a device where the file should be.
-FatalError not_a_file(const std::string& path, files::Kind kind) {
-    return FatalError("Path/File access error: " + path +
-                      (kind == files::Kind::folder ? " is a folder, not a file" : " is not a regular file"));
+std::string folder_of(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+// The file that `path` names once its chain of symbolic links is followed (links among
+// the folders on the way the system follows itself); it need not exist.
+std::string follow_links(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        std::string target;
+        if (fc::link_target(path, target) != 0) {
+            if (errno == EINVAL || errno == ENOENT) return path;  // no link, or nothing yet
+            throw FatalError(file_error_text(errno));
+        }
+        path = target.starts_with('/') ? target : folder_of(path) + "/" + target;
+    }
+    throw FatalError(file_error_text(ELOOP));
 }
 
 // Closes the descriptor when the save ends, whichever way.
 class Descriptor {
 public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) files::close(fd_);
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        std::swap(fd_, other.fd_);
+        return *this;
     }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) fc::close(fd_);
+    }
     int get() const { return fd_; }
-    // Closes now, so that a failure to close is reported.
-    void close() {
-        if (!files::close(std::exchange(fd_, -1))) fail();
+    // Closes now, so that a failure to close is seen: 0, or its errno.
+    int close() {
+        return fc::close(std::exchange(fd_, -1)) == 0 ? 0 : errno;
     }
 
 private:
     int fd_;
 };
 
-}  // namespace
-
-int read_high_score(const std::string& path) {
-    Descriptor file(files::open_to_read(path));
+// The regular file at `path`, opened; none when there is no file (with `missing_ok`).
+Descriptor open_regular(const std::string& path, fc::Open how, fc::FileInfo& info, bool missing_ok = false) {
+    Descriptor file(fc::open_file(path, how));
     if (file.get() < 0) {
-        // Some systems refuse to open a folder at all: it is reported as one all the same.
         const int error = errno;
-        const files::Kind kind = files::look_up(path).kind;
-        if (kind == files::Kind::folder || kind == files::Kind::other) throw not_a_file(path, kind);
-        throw FatalError(file_error(error));
+        if (error == ENOENT && missing_ok) return file;
+        if (error != ENOENT && fc::info(path, info) == 0 && info.kind != Kind::file) throw not_a_file(path, info.kind);
+        throw FatalError(file_error_text(error));
     }
-    const files::Kind kind = files::kind_of(file.get());
-    if (kind == files::Kind::missing) fail();
-    if (kind != files::Kind::regular) throw not_a_file(path, kind);
+    if (fc::info(file.get(), info) != 0) throw FatalError(file_error_text(errno));
+    if (info.kind != Kind::file) throw not_a_file(path, info.kind);
+    return file;
+}
 
-    // Leading blanks are skipped however many there are; the field ends at a comma, a
-    // blank, a line end or the end of the file. Only the field is kept.
-    std::string field;
-    bool ended = false;
+// The first field of the open file read as a score. Leading blanks are skipped however
+// many there are; the field ends at a comma, a blank, a line end or the end of the file,
+// and leading zeros count for nothing. Nothing past the field is read.
+int read_field(int fd, const std::string& path) {
+    long long value = 0;
+    bool digits = false, ended = false;
     char buffer[4096];
-    while (!ended) {
-        const long n = files::read_some(file.get(), buffer, sizeof buffer);
-        if (n < 0) fail();
+    for (off_t at = 0; !ended;) {
+        const ssize_t n = fc::read_at(fd, buffer, sizeof buffer, at);
+        if (n < 0) throw FatalError(file_error_text(errno));
         if (n == 0) break;
-        for (long i = 0; i < n && !ended; ++i) {
+        at += n;
+        for (ssize_t i = 0; i < n && !ended; ++i) {
             const char c = buffer[i];
             const bool blank = c == ' ' || c == '\r' || c == '\n';
-            if (field.empty() && blank) continue;
+            if (blank && !digits) continue;
             ended = blank || c == ',';
-            if (!ended) field += c;
-            if (field.size() > 10) ended = true;  // longer than any score: refused below
+            if (ended) break;
+            if (c < '0' || c > '9') throw bad_format(path, "does not start with a whole number");
+            digits = true;
+            if (value <= INT_MAX) value = value * 10 + (c - '0');
         }
     }
-    if (field.empty()) throw FatalError(ended ? "Bad file format: " + path + " does not start with a whole number"
-                                              : "Input past end of file");
-    long long value = 0;
-    for (const char c : field) {
-        if (c < '0' || c > '9') throw FatalError("Bad file format: " + path + " does not start with a whole number");
-        value = value * 10 + (c - '0');
+    if (!digits) {
+        if (ended) throw bad_format(path, "does not start with a whole number");
+        throw FatalError("Input past end of file");
     }
-    if (field.size() > 10 || value > INT_MAX) throw FatalError("Bad file format: " + path + " holds a score too large");
+    if (value > INT_MAX) throw bad_format(path, "holds a score too large");
     return static_cast<int>(value);
 }
 
-void save_high_score(const std::string& path, int score) {
-    const std::string contents = std::to_string(score) + "\r\n";
-    std::string target = path;
-    if (!files::follow_links(target)) fail();
-    // Opening the file for writing first makes the save refuse exactly what rewriting
-    // it would refuse: a file the player may not write. Nor is a folder or a FIFO replaced.
-    const files::Entry entry = files::look_up(target);
-    if (entry.kind == files::Kind::folder || entry.kind == files::Kind::other) throw not_a_file(path, entry.kind);
-    Descriptor old(files::open_to_write(target));
-    if (old.get() < 0 && errno != ENOENT) fail();
+// Writes the whole of `contents` from the start of the file, cuts it there and flushes
+// it to disk: 0, or the errno of what failed.
+int write_whole(int fd, const std::string& contents) {
+    for (std::size_t done = 0; done < contents.size();) {
+        const ssize_t wrote = fc::write_at(fd, contents.data() + done, contents.size() - done, static_cast<off_t>(done));
+        if (wrote < 0) return errno;
+        if (wrote == 0) return ENOSPC;
+        done += static_cast<std::size_t>(wrote);
+    }
+    if (fc::truncate(fd, static_cast<off_t>(contents.size())) != 0 || fc::sync(fd) != 0) return errno;
+    return 0;
+}
 
-    // One fixed name beside the target: a save cut short leaves only this file, and the
-    // next save replaces it.
-    const std::string temporary = target + ".new";
-    files::remove(temporary);
-    Descriptor fresh(files::create_new(temporary, entry.mode));
-    if (fresh.get() < 0) {
-        // A folder that takes no new file, around a file that may be written: rewrite it.
-        if (old.get() < 0 || (errno != EACCES && errno != EPERM)) fail();
-        if (!files::write_whole(old.get(), contents)) fail();
-        old.close();
-        return;
+// The high-score file held for one save: open (unless there is none yet), locked against
+// every other save, and still the file its path names. Without a file the folder holds
+// the lock, until a file is made.
+struct Held {
+    Descriptor file, folder;
+    fc::FileInfo info;
+};
+
+Held hold(const std::string& target) {
+    // Each turn round follows another save that replaced the file meanwhile; so many in
+    // a row leave the file to a storm of them.
+    for (int turn = 0; turn < 64; ++turn) {
+        Held held;
+        held.file = open_regular(target, fc::Open::update, held.info, true);
+        Descriptor& lock = held.file.get() >= 0 ? held.file : held.folder;
+        if (held.file.get() < 0) lock = Descriptor(fc::open_folder(folder_of(target)));
+        // Where no lock can be had (a file system without them), the save goes on alone.
+        if (lock.get() < 0 || fc::lock(lock.get()) != 0) return held;
+        // The save that held the lock before may have put another file in its place.
+        fc::FileInfo now;
+        if (fc::info(target, now) != 0) {
+            if (errno != ENOENT) throw FatalError(file_error_text(errno));
+            if (held.file.get() < 0) return held;
+        } else if (held.file.get() >= 0 && now.device == held.info.device && now.inode == held.info.inode) {
+            if (fc::info(held.file.get(), held.info) != 0) throw FatalError(file_error_text(errno));
+            return held;
+        }
     }
-    try {
-        // Windows replaces no file that is open.
-        if (old.get() >= 0) old.close();
-        if (!files::write_whole(fresh.get(), contents)) fail();
-        fresh.close();
-        if (!files::replace(temporary, target)) fail();
-    } catch (const FatalError&) {
-        files::remove(temporary);
-        throw;
+    throw FatalError(file_error_text(EAGAIN));
+}
+
+// Each save writes its own temporary file, named after its process.
+std::string temporary_name(const std::string& target, long process) {
+    return target + "." + std::to_string(process) + ".new";
+}
+
+// Removes the temporary files that saves of ended processes left beside `target`
+// (killed in the middle of a save). The lock is held, so no running save has one.
+void remove_leftovers(const std::string& target) {
+    std::vector<std::string> names;
+    const std::string folder = folder_of(target);
+    if (fc::list_folder(folder, names) != 0) return;  // then none can be found, nor removed
+    const std::string stem = name_of(target) + ".";
+    for (const std::string& name : names) {
+        if (!name.starts_with(stem) || !name.ends_with(".new")) continue;
+        const std::string id = name.substr(stem.size(), name.size() - stem.size() - 4);
+        if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos) continue;
+        const long process = std::stol(id);
+        if (process == fc::process_id() || !fc::process_runs(process)) fc::remove(folder + "/" + name);
     }
+}
+
+// Gives the new file the owner, group and mode of the file it replaces: 0, or the errno
+// of what was not permitted.
+int keep_owner_and_mode(int fd, const fc::FileInfo& old) {
+    fc::FileInfo made;
+    if (fc::info(fd, made) != 0) return errno;
+    if ((made.owner != old.owner || made.group != old.group) && fc::set_owner(fd, old.owner, old.group) != 0)
+        return errno;
+    // After the owner: changing it clears the set-user and set-group bits.
+    return fc::set_mode(fd, old.mode) == 0 ? 0 : errno;
+}
+
+// Writes `contents` to a new file beside `target` and renames it over the file: 0, or the
+// errno of what failed, with the new file removed again.
+int replace(const std::string& target, const std::string& contents, const Held& held) {
+    const std::string temporary = temporary_name(target, fc::process_id());
+    const bool old = held.file.get() >= 0;
+    Descriptor fresh(fc::open_file(temporary, fc::Open::create, old ? 0600 : 0666));
+    if (fresh.get() < 0) return errno;
+    int failure = old ? keep_owner_and_mode(fresh.get(), held.info) : 0;
+    if (!failure) failure = write_whole(fresh.get(), contents);
+    if (!failure) failure = fresh.close();
+    if (!failure && fc::rename(temporary, target) != 0) failure = errno;
+    if (failure) {
+        fc::remove(temporary);
+        return failure;
+    }
+    // Make the rename itself last.
+    Descriptor folder(fc::open_folder(folder_of(target)));
+    if (folder.get() >= 0) fc::sync(folder.get());
+    return 0;
+}
+
+}  // namespace
+
+std::string file_error_text(int error) {
+    switch (error) {
+        case ENOENT: return "File not found";
+        case ENOTDIR: return "Path not found";
+        case ENOSPC: return "Disk full";
+        case EACCES: return "Permission denied";
+        case EIO: return "Device I/O error";
+        case EEXIST: return "File already exists";
+        case EXDEV: return "Rename across disks";
+        case EMFILE: return "Too many files";
+        case ENOMEM: return kOutOfMemory;
+        case EISDIR: return "Path/File access error: a folder, not a file";
+        // Each other error in the system's own words.
+        default: return std::strerror(error);
+    }
+}
+
+int read_high_score(const std::string& path) {
+    fc::FileInfo info;
+    const Descriptor file = open_regular(path, fc::Open::read, info);
+    return read_field(file.get(), path);
+}
+
+void save_high_score(const std::string& path, int score) {
+    const std::string target = follow_links(path);
+    // Opening the file for writing first makes the save refuse exactly what rewriting it
+    // would refuse: a file the player may not write, a folder, a FIFO.
+    Held held = hold(target);
+    // Another game may have saved a higher score since this one started.
+    if (held.file.get() >= 0 && read_field(held.file.get(), path) > score) return;
+    const std::string contents = std::to_string(score) + "\r\n";
+    remove_leftovers(target);
+    // A file with other names too is rewritten where it is, so that all of them keep it.
+    if (held.file.get() < 0 || held.info.links == 1) {
+        const int failure = replace(target, contents, held);
+        if (failure == 0) return;
+        if (held.file.get() < 0) throw FatalError(file_error_text(failure));
+    }
+    // Where no new file can replace it (no new file in the folder, an owner or group that
+    // the player may not give it, a busy mount point, another disk), the file itself is
+    // rewritten in place.
+    int error = write_whole(held.file.get(), contents);
+    if (!error) error = held.file.close();
+    if (error) throw FatalError(file_error_text(error));
 }
 
 }  // namespace zym

@@ -13,10 +13,15 @@ inline constexpr const char* kHighScoreFile = "ZYMBORHI.DAT";
 // access error when the path names no regular file).
 int read_high_score(const std::string& path);
 
-// Writes `score` to `path` + ".new" beside the file `path` names (through any symbolic
-// links), flushes it to disk and renames it over that file; in a folder that takes no
-// new file, rewrites the file in place instead. Refuses whatever opening the file for
-// writing would refuse. On failure the old file stays as it was and FatalError tells why.
+// Saves `score` unless the file already holds a higher one (another game's, saved
+// meanwhile): under a lock that other saves wait for, writes a new file beside the file
+// `path` names (through any symbolic links), flushes it to disk and renames it over that
+// file, with its owner, group and mode; where no such file can replace it, rewrites the
+// file in place instead. Refuses whatever opening the file for writing would refuse. On
+// failure the old file stays as it was and FatalError tells why.
 void save_high_score(const std::string& path, int score);
+
+// The error report's text for a failed file operation's errno.
+std::string file_error_text(int error);
 
 }  // namespace zym

@@ -2,7 +2,10 @@
 // wave, the same bytes from the same script, and its exit statuses.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -167,6 +170,50 @@ TEST_F(SimRunTest, ARecordingReplaysEveryReadOfTheBestScoreWithWhatItHeldThen) {
     EXPECT_EQ(sim("rec.sim --score-from-recording", &errors), 0);
     EXPECT_EQ(errors, "");
     EXPECT_EQ(state("after.txt")["high_score"], "500");
+}
+
+// Games that end at the same time on one folder: the highest score is kept, and no run
+// stops with an error of the file that another game's save caused.
+TEST_F(SimRunTest, GamesEndingAtOnceKeepTheHighestScore) {
+    // Each game moves the cannon its own way and fires until the game is over.
+    constexpr int kGames = 8;
+    int best = 0;
+    for (int g = 0; g < kGames; ++g) {
+        std::ostringstream text;
+        text << "9500 key F2\n";
+        for (int r = 1; r <= g * 5; ++r) text << 10000 + r * 20 << " key Right\n";
+        for (int i = 1; i <= 200; ++i) text << 12000 + i * 500 << " key Up\n";
+        text << "500000 end\n";
+        TempDir::write("game" + std::to_string(g) + ".sim", text.str());
+        TempDir::write("ZYMBORHI.DAT", "0\r\n");
+        ASSERT_EQ(sim("game" + std::to_string(g) + ".sim"), 0);
+        best = std::max(best, std::stoi(TempDir::read("ZYMBORHI.DAT")));
+    }
+    ASSERT_GT(best, 0);
+    for (int round = 0; round < 10; ++round) {
+        TempDir::write("ZYMBORHI.DAT", "0\r\n");
+        std::vector<pid_t> runs;
+        for (int g = 0; g < kGames; ++g) {
+            const pid_t child = fork();
+            if (child == 0) {
+                const std::string script = "game" + std::to_string(g) + ".sim";
+                const std::string errors = "errors" + std::to_string(g) + ".txt";
+                if (!std::freopen(errors.c_str(), "w", stderr)) _exit(120);
+                execl(ZYM_SIM, ZYM_SIM, script.c_str(), static_cast<char*>(nullptr));
+                _exit(121);
+            }
+            runs.push_back(child);
+        }
+        for (int g = 0; g < kGames; ++g) {
+            int status = 0;
+            waitpid(runs[g], &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round << ", game " << g;
+            EXPECT_EQ(TempDir::read("errors" + std::to_string(g) + ".txt"), "") << "round " << round;
+        }
+        EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), std::to_string(best) + "\r\n") << "round " << round;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."), std::filesystem::directory_iterator()),
+                  2 + 2 * kGames);  // the file, the scripts, their errors and the first runs' errors
+    }
 }
 
 }  // namespace

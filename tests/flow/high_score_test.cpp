@@ -2,13 +2,20 @@
 #include "flow/high_score.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstring>
 #include <functional>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
+#include "flow/file_system.hpp"
 #include "services/errors.hpp"
 #include "temp_dir.hpp"
 
@@ -47,6 +54,14 @@ std::string as_player(const std::function<void()>& body) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? report : "child failed";
 }
 
+// The number of a process that has ended.
+pid_t ended_process() {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
 std::size_t entries(const std::string& folder) {
     return std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator());
 }
@@ -58,6 +73,7 @@ TEST(HighScoreFile, ReadsTheFirstField) {
         {"15000 99\n", 15000},  {"\r\n  9\r\n", 9},    {"10000000\r\n", 10000000},
         {"2147483647\r\n", 2147483647},               {"0000000042\r\n", 42},
         {std::string(5000, ' ') + "31\r\n", 31},      {std::string(100000, '\n') + "8", 8},
+        {"00000000750\r\n", 750},                   {std::string(10000, '0') + "2147483647", 2147483647},
     };
     for (const auto& [contents, value] : cases) {
         TempDir::write("ZYMBORHI.DAT", contents);
@@ -80,9 +96,9 @@ TEST(HighScoreFile, WhatIsNoRegularFileIsReportedAtOnce) {
               "Path/File access error: ZYMBORHI.DAT is a folder, not a file");
     ASSERT_EQ(mkfifo("fifo.dat", 0644), 0);
     EXPECT_EQ(report_of([] { read_high_score("fifo.dat"); }),
-              "Path/File access error: fifo.dat is not a regular file");
+              "Path/File access error: fifo.dat is a FIFO, not a file");
     EXPECT_EQ(report_of([] { save_high_score("fifo.dat", 5); }),
-              "Path/File access error: fifo.dat is not a regular file");
+              "Path/File access error: fifo.dat is a FIFO, not a file");
 }
 
 TEST(HighScoreFile, DamagedOrMissingFilesStopWithAClearErrorAndStayAsTheyWere) {
@@ -118,7 +134,7 @@ TEST(HighScoreFile, DamagedOrMissingFilesStopWithAClearErrorAndStayAsTheyWere) {
 
 TEST(HighScoreFile, SaveReplacesTheWholeFileByteForByte) {
     TempDir dir;
-    TempDir::write("ZYMBORHI.DAT", "123456\r\nold tail\r\n");
+    TempDir::write("ZYMBORHI.DAT", "4560\r\nold tail\r\n");
     chmod("ZYMBORHI.DAT", 0640);
     save_high_score("ZYMBORHI.DAT", 4560);
     EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "4560\r\n");
@@ -130,6 +146,111 @@ TEST(HighScoreFile, SaveReplacesTheWholeFileByteForByte) {
     std::filesystem::remove("ZYMBORHI.DAT");
     save_high_score("ZYMBORHI.DAT", 70);
     EXPECT_EQ(read_high_score("ZYMBORHI.DAT"), 70);
+}
+
+TEST(HighScoreFile, AHigherScoreSavedMeanwhileIsKept) {
+    TempDir dir;
+    TempDir::write("ZYMBORHI.DAT", "500 saved by another game\r\n");
+    save_high_score("ZYMBORHI.DAT", 300);
+    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "500 saved by another game\r\n");
+    save_high_score("ZYMBORHI.DAT", 500);  // an equal score is saved again
+    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "500\r\n");
+    TempDir::write("ZYMBORHI.DAT", "damaged\r\n");
+    EXPECT_EQ(report_of([] { save_high_score("ZYMBORHI.DAT", 900); }),
+              "Bad file format: ZYMBORHI.DAT does not start with a whole number");
+    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "damaged\r\n");
+    EXPECT_EQ(entries("."), 1u);
+}
+
+// Makes the first system call named `call` while the object lives fail with `error`.
+class InjectedFault {
+public:
+    InjectedFault(const char* call, int error) {
+        call_ = call;
+        error_ = error;
+        files::set_fault([](const char* name) { return std::string_view(name) == call_ ? std::exchange(error_, 0) : 0; });
+    }
+    ~InjectedFault() { files::set_fault(nullptr); }
+    InjectedFault(const InjectedFault&) = delete;
+    InjectedFault& operator=(const InjectedFault&) = delete;
+
+private:
+    static inline const char* call_ = nullptr;
+    static inline int error_ = 0;
+};
+
+TEST(HighScoreFile, EachFileFaultIsNamed) {
+    TempDir dir;
+    std::filesystem::create_symlink("loop.dat", "ZYMBORHI.DAT");
+    std::filesystem::create_symlink("ZYMBORHI.DAT", "loop.dat");
+    EXPECT_EQ(report_of([] { read_high_score("ZYMBORHI.DAT"); }), "Too many levels of symbolic links");
+    EXPECT_EQ(report_of([] { save_high_score("ZYMBORHI.DAT", 5); }), "Too many levels of symbolic links");
+    std::filesystem::remove("ZYMBORHI.DAT");
+
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "ZYMBORHI.DAT");
+    ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(report_of([] { read_high_score("ZYMBORHI.DAT"); }),
+              "Path/File access error: ZYMBORHI.DAT is a socket, not a file");
+    EXPECT_EQ(report_of([] { save_high_score("ZYMBORHI.DAT", 5); }),
+              "Path/File access error: ZYMBORHI.DAT is a socket, not a file");
+    close(sock);
+    std::filesystem::remove("ZYMBORHI.DAT");
+
+    TempDir::write("ZYMBORHI.DAT", "100\r\n");
+    const std::pair<int, const char*> cases[] = {
+        {EROFS, "Read-only file system"},       {EBUSY, "Device or resource busy"},
+        {ENAMETOOLONG, "File name too long"},   {ELOOP, "Too many levels of symbolic links"},
+        {EIO, "Device I/O error"},              {ENOSPC, "Disk full"},
+        {EDQUOT, "Disk quota exceeded"},        {EACCES, "Permission denied"},
+        {EPERM, "Operation not permitted"},     {ENOTDIR, "Path not found"},
+        {EMFILE, "Too many files"},             {ENOENT, "File not found"},
+    };
+    for (const auto& [error, text] : cases) {
+        {
+            const InjectedFault fault("open", error);
+            EXPECT_EQ(report_of([] { read_high_score("ZYMBORHI.DAT"); }), text);
+        }
+        // A file gone when the save opens it is made anew.
+        const InjectedFault fault("open", error);
+        if (error != ENOENT) {
+            EXPECT_EQ(report_of([] { save_high_score("ZYMBORHI.DAT", 200); }), text);
+        }
+    }
+    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "100\r\n");
+}
+
+TEST(HighScoreFile, WhereNoNewFileCanReplaceItAWritableFileIsRewrittenInPlace) {
+    TempDir dir;
+    const std::pair<const char*, int> faults[] = {
+        {"create", EEXIST}, {"create", ENOSPC}, {"create", EDQUOT}, {"create", ENAMETOOLONG},
+        {"create", EACCES}, {"create", EROFS},  {"fchown", EPERM},  {"write", ENOSPC},
+        {"rename", EBUSY},  {"rename", EXDEV},  {"rename", EPERM},  {"rename", EACCES},
+    };
+    int score = 10;
+    for (const auto& [call, error] : faults) {
+        TempDir::write("ZYMBORHI.DAT", "5\r\n");
+        const InjectedFault fault(call, error);
+        EXPECT_EQ(report_of([&] { save_high_score("ZYMBORHI.DAT", ++score); }), "") << call << " " << error;
+        EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), std::to_string(score) + "\r\n") << call << " " << error;
+        EXPECT_EQ(entries("."), 1u) << call << " " << error;
+    }
+    // A name too long for the new file beside it, and a file with two names.
+    const std::string longest(255, 'Z');
+    TempDir::write(longest, "5\r\n");
+    EXPECT_EQ(report_of([&] { save_high_score(longest, 70); }), "");
+    EXPECT_EQ(TempDir::read(longest), "70\r\n");
+    std::filesystem::create_hard_link(longest, "other name");
+    save_high_score("ZYMBORHI.DAT", 80);
+    save_high_score(longest, 90);
+    EXPECT_EQ(TempDir::read("other name"), "90\r\n");
+    // With no file to rewrite, the error is reported.
+    std::filesystem::remove("ZYMBORHI.DAT");
+    const InjectedFault fault("rename", EXDEV);
+    EXPECT_EQ(report_of([] { save_high_score("ZYMBORHI.DAT", 5); }), "Rename across disks");
+    EXPECT_EQ(entries("."), 2u);
 }
 
 TEST(HighScoreFile, FailedSaveReportsTheErrorAndLeavesNoTemporary) {
@@ -176,15 +297,45 @@ TEST_F(PlayerFolder, ASymbolicLinkStaysALinkToTheNewFile) {
 
 TEST_F(PlayerFolder, ASaveCutShortLeavesOneFileThatTheNextSaveReplaces) {
     make("ZYMBORHI.DAT", "100\r\n", 0666);
-    make("ZYMBORHI.DAT.new", "1", 0444);  // what a run killed mid-save leaves
+    // What runs killed mid-save leave: this process's own (an ended one's number, used
+    // again) and an ended one's; a running process's file and others' names stay.
+    const std::string ended = std::to_string(ended_process());
+    make("ZYMBORHI.DAT." + ended + ".new", "1", 0444);
+    make("ZYMBORHI.DAT." + std::to_string(getpid()) + ".new", "1", 0444);
+    make("ZYMBORHI.DAT.1.new", "1", 0444);
+    make("ZYMBORHI.DAT.new", "1", 0444);
+    make("OTHER.DAT." + ended + ".new", "1", 0444);
     EXPECT_EQ(as_player([] { save_high_score("ZYMBORHI.DAT", 200); }), "");
     EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "200\r\n");
+    save_high_score("ZYMBORHI.DAT", 300);
+    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "300\r\n");
+    EXPECT_EQ(entries("."), 4u);
+    EXPECT_FALSE(std::filesystem::exists("ZYMBORHI.DAT." + ended + ".new"));
+    EXPECT_FALSE(std::filesystem::exists("ZYMBORHI.DAT." + std::to_string(getpid()) + ".new"));
+}
+
+TEST_F(PlayerFolder, AReplacedFileKeepsItsOwnerGroupAndMode) {
+    if (geteuid() != 0) GTEST_SKIP() << "giving files to other users needs root";
+    // Root may give the new file the old one's owner and group.
+    make("ZYMBORHI.DAT", "100\r\n", 0640);
+    ASSERT_EQ(chown("ZYMBORHI.DAT", 1234, 4321), 0);
+    save_high_score("ZYMBORHI.DAT", 150);
+    struct stat info;
+    ASSERT_EQ(stat("ZYMBORHI.DAT", &info), 0);
+    EXPECT_EQ(std::make_tuple(info.st_uid, info.st_gid, info.st_mode & 07777), std::make_tuple(1234u, 4321u, 0640u));
+    // A player of a group may not: the file shared by the group is rewritten in place.
+    ASSERT_EQ(chown("ZYMBORHI.DAT", 1234, 65534), 0);
+    chmod("ZYMBORHI.DAT", 0660);
+    EXPECT_EQ(as_player([] { save_high_score("ZYMBORHI.DAT", 200); }), "");
+    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "200\r\n");
+    ASSERT_EQ(stat("ZYMBORHI.DAT", &info), 0);
+    EXPECT_EQ(std::make_tuple(info.st_uid, info.st_gid, info.st_mode & 07777), std::make_tuple(1234u, 65534u, 0660u));
     EXPECT_EQ(entries("."), 1u);
 }
 
 TEST_F(PlayerFolder, AFolderThatTakesNoNewFileHasItsFileRewrittenInPlace) {
     std::filesystem::create_directory("locked");
-    make("locked/ZYMBORHI.DAT", "123456\r\n", 0666);
+    make("locked/ZYMBORHI.DAT", "0000000\r\n", 0666);
     chmod("locked", 0555);
     EXPECT_EQ(as_player([] { save_high_score("locked/ZYMBORHI.DAT", 70); }), "");
     EXPECT_EQ(TempDir::read("locked/ZYMBORHI.DAT"), "70\r\n");
