@@ -1,16 +1,26 @@
 // The high-score file: any contents are read or refused with a report, never a crash;
 // a score read is saved and read back unchanged, and so is any score the writer is
-// given (the input's first four bytes).
+// given (the input's first four bytes), over a file of 0. Then the save runs again with system calls
+// failing as the input's second part says, one byte a call: the file always reads as the
+// old score or the new one (the old bytes where the old could not be read), a report
+// names an error that was injected, and the next save leaves no temporary file behind.
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "flow/file_system.hpp"
 #include "flow/high_score.hpp"
+#include "fuzz/fuzz_input.hpp"
 #include "services/errors.hpp"
 
 namespace {
@@ -27,24 +37,105 @@ const char* folder() {
     return path;
 }
 
+void write(const std::string& file, const std::string& contents) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << contents;
+}
+
+std::string read(const std::string& file) {
+    std::ostringstream text;
+    text << std::ifstream(file, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+std::optional<int> score_in(const std::string& file) {
+    try {
+        return zym::read_high_score(file);
+    } catch (const zym::FatalError&) {
+        return std::nullopt;
+    }
+}
+
+// A score saved over 0 is read back.
 void round_trip(const std::string& file, int score) {
+    write(file, "0\r\n");
     zym::save_high_score(file, score);
     if (zym::read_high_score(file) != score) std::abort();
+}
+
+// What the system calls may fail with.
+constexpr int kErrors[] = {EIO,    ENOSPC, EDQUOT, EACCES,  EPERM,  EROFS,  ELOOP,   ENAMETOOLONG,
+                           EBUSY,  EEXIST, EXDEV,  EMFILE,  ENFILE, ENOMEM, ENOENT,  ENOTDIR,
+                           EISDIR, EINVAL, ENOLCK, EFBIG,   ETXTBSY, EMLINK, ENXIO,  ESTALE};
+// At most this many calls fail, far fewer than the turns a save takes while other saves
+// keep replacing the file.
+constexpr std::size_t kMostFaults = 32;
+
+std::string g_faults;
+std::size_t g_call = 0;
+std::vector<int> g_injected;
+
+int fault(const char*) {
+    if (g_call >= g_faults.size()) return 0;
+    const auto choice = static_cast<unsigned char>(g_faults[g_call++]) % (std::size(kErrors) + 1);
+    if (choice == 0) return 0;
+    g_injected.push_back(kErrors[choice - 1]);
+    return kErrors[choice - 1];
+}
+
+void save_under_faults(const std::string& file, const std::string& contents, const std::string& faults, int score) {
+    write(file, contents);
+    const std::optional<int> old = score_in(file);
+    g_faults = faults.substr(0, kMostFaults);
+    g_call = 0;
+    g_injected.clear();
+    zym::files::set_fault(fault);
+    std::optional<std::string> report;
+    try {
+        zym::save_high_score(file, score);
+    } catch (const zym::FatalError& e) {
+        report = e.what();
+    }
+    zym::files::set_fault(nullptr);
+
+    // A save told that the file is gone makes it anew, whatever it held.
+    const bool gone = std::find(g_injected.begin(), g_injected.end(), ENOENT) != g_injected.end();
+    const bool made_anew = gone && score_in(file) == score;
+    if (!old) {
+        // Nothing else is written over a file that cannot be read.
+        if (read(file) != contents && !made_anew) std::abort();
+    } else {
+        const std::optional<int> now = score_in(file);
+        if (!now || (*now != *old && *now != score) || (*now == score && score < *old && !made_anew)) std::abort();
+        if (!report && *now != std::max(*old, score) && !made_anew) std::abort();
+    }
+    if (report && old) {
+        const bool named = std::any_of(g_injected.begin(), g_injected.end(),
+                                       [&](int error) { return zym::file_error_text(error) == *report; });
+        if (!named) std::abort();
+    }
+    write(file, "0\r\n");
+    zym::save_high_score(file, 0);
+    if (std::distance(std::filesystem::directory_iterator(folder()), std::filesystem::directory_iterator()) != 1)
+        std::abort();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string file = std::string(folder()) + "/ZYMBORHI.DAT";
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    const std::vector<std::string> parts = zym::fuzz::split_input(data, size, 2);
+    write(file, parts[0]);
     try {
         round_trip(file, zym::read_high_score(file));
     } catch (const zym::FatalError&) {
     }
+    int score = 0;
     if (size >= 4) {
         std::uint32_t bits;
         std::memcpy(&bits, data, 4);
-        round_trip(file, static_cast<int>(bits & 0x7FFFFFFF));
+        score = static_cast<int>(bits & 0x7FFFFFFF);
+        round_trip(file, score);
     }
+    save_under_faults(file, parts[0], parts[1], score);
     return 0;
 }
