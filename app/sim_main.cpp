@@ -3,6 +3,7 @@
 // bytes out, on every run.
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <sstream>
 
@@ -132,6 +133,10 @@ int main(int argc, char** argv) {
             score_from_recording = true;
         } else if (std::strcmp(argv[i], "--wav") == 0) {
             if (++i == argc) return usage();
+            if (!wav_path.empty()) {
+                std::cerr << "zymborks-sim: --wav given twice: one run writes one sound file\n";
+                return 2;
+            }
             wav_path = argv[i];
         } else if (script_path.empty()) {
             script_path = argv[i];
@@ -150,6 +155,9 @@ int main(int argc, char** argv) {
         return 2;
     } catch (const std::runtime_error& e) {
         std::cerr << "zymborks-sim: " << e.what() << "\n";
+        return 2;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "zymborks-sim: " << script_path << ": too large for this machine's memory\n";
         return 2;
     }
 

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const std::vector<zym::ScriptEvent> events = zym::parse_script(in);
         for (std::size_t i = 0; i < events.size(); ++i)
-            if (events[i].time < 0 || (i > 0 && events[i].time < events[i - 1].time) || events[i].line < 1) std::abort();
+            if (events[i].time < 0 || (i > 0 && events[i].time < events[i - 1].last_time()) || events[i].line < 1) std::abort();
     } catch (const zym::ScriptError& e) {
         if (e.line() < 1) std::abort();
     }

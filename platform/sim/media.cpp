@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 namespace zym {
@@ -44,6 +45,13 @@ std::vector<std::uint8_t> png_of(int width, int height, std::uint8_t colour_type
     chunk(png, "IDAT", packed);
     chunk(png, "IEND", {});
     return png;
+}
+
+// Removes what a failed write left at `path`, where it is a file: nothing half written
+// stays behind (a device such as /dev/full stays, of course).
+void discard(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) std::remove(path.c_str());
 }
 
 }  // namespace
@@ -102,7 +110,10 @@ WavWriter::~WavWriter() {
 
 void WavWriter::fail() {
     const std::string reason = std::strerror(errno);
-    if (file_) std::fclose(file_);
+    if (file_) {
+        std::fclose(file_);
+        discard(path_);
+    }
     file_ = nullptr;
     throw std::runtime_error("cannot write " + path_ + ": " + reason);
 }
@@ -130,15 +141,24 @@ void WavWriter::close() {
         fail();
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (!closed) throw std::runtime_error("cannot write " + path_ + ": " + std::strerror(errno));
+    if (!closed) {
+        const std::string reason = std::strerror(errno);
+        discard(path_);
+        throw std::runtime_error("cannot write " + path_ + ": " + reason);
+    }
 }
 
 void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const int error = errno;
     const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    if (!written || !closed) {
+        const std::string reason = std::strerror(written ? errno : error);
+        discard(path);
+        throw std::runtime_error("cannot write " + path + ": " + reason);
+    }
 }
 
 }  // namespace zym

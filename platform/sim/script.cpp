@@ -12,25 +12,31 @@ namespace zym {
 
 namespace {
 
+// A bad token as an error message shows it: its first 80 characters.
+std::string shown(const std::string& token) { return token.size() <= 80 ? token : token.substr(0, 80) + "..."; }
+
 Nanos parse_time(const std::string& text, int line) {
     // A decimal number of milliseconds with at most six decimals: whole nanoseconds,
-    // counted in integers so that every such time is kept exactly.
-    constexpr Nanos kMaxMillis = 1'000'000'000'000;  // about 31 years
+    // counted in integers so that every such time is kept exactly. Ten years of virtual
+    // time (of 365.25 days) are more than any run needs, and would take days to run.
+    constexpr Nanos kMaxNanos = Nanos{36525} * 86'400'000'000'000 / 10;
     Nanos millis = 0, fraction = 0;
     std::size_t i = 0, decimals = 0;
     bool digits = false;
+    const auto too_late = [&] { return ScriptError(line, "a time past 10 years of virtual time: " + shown(text)); };
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, digits = true) {
         millis = millis * 10 + (text[i] - '0');
-        if (millis > kMaxMillis) throw ScriptError(line, "time too large: " + text);
+        if (millis > kMaxNanos / 1'000'000) throw too_late();
     }
     if (i < text.size() && text[i] == '.') {
         for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++decimals, digits = true) {
-            if (decimals == 6) throw ScriptError(line, "more than 6 decimals in a time: " + text);
+            if (decimals == 6) throw ScriptError(line, "more than 6 decimals in a time: " + shown(text));
             fraction = fraction * 10 + (text[i] - '0');
         }
     }
-    if (!digits || i != text.size()) throw ScriptError(line, "not a time in milliseconds: " + text);
+    if (!digits || i != text.size()) throw ScriptError(line, "not a time in milliseconds: " + shown(text));
     for (; decimals < 6; ++decimals) fraction *= 10;
+    if (millis * 1'000'000 + fraction > kMaxNanos) throw too_late();
     return millis * 1'000'000 + fraction;
 }
 
@@ -59,7 +65,7 @@ std::vector<ScriptEvent> parse_script(std::istream& in, std::optional<Recording>
             recorded->cut = true;
             break;
         }
-        std::istringstream fields(text);
+        std::istringstream fields(std::move(text));
         std::string time_text, verb;
         if (!(fields >> time_text)) continue;
         ScriptEvent event;
@@ -86,9 +92,9 @@ std::vector<ScriptEvent> parse_script(std::istream& in, std::optional<Recording>
         } else {
             event.time = parse_time(time_text, line);
         }
-        if (!events.empty() && event.time < events.back().time) {
+        if (!events.empty() && event.time < events.back().last_time()) {
             // The keys of a typed text go on after its own time.
-            const bool typed = events.size() >= 2 && events[events.size() - 2].line == events.back().line;
+            const bool typed = events.back().kind == ScriptEvent::Kind::type && events.back().typed.size() > 1;
             throw ScriptError(line, typed ? "events must be in time order (the keys typed on line " +
                                                 std::to_string(events.back().line) + " come " +
                                                 std::to_string(kTypeSpacing / 1'000'000) + " ms apart)"
@@ -111,17 +117,16 @@ std::vector<ScriptEvent> parse_script(std::istream& in, std::optional<Recording>
         while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
         if (verb == "key") {
             event.kind = ScriptEvent::Kind::key;
-            if (!key_named(rest, event.key)) throw ScriptError(line, "unknown key: " + rest);
+            if (!key_named(rest, event.key)) throw ScriptError(line, "unknown key: " + shown(rest));
             events.push_back(event);
         } else if (verb == "type") {
             if (rest.empty()) throw ScriptError(line, "type needs a text");
-            for (const char c : rest) {
+            for (const char c : rest)
                 if (!std::isprint(static_cast<unsigned char>(c))) throw ScriptError(line, "type takes printable characters");
-                event.kind = ScriptEvent::Kind::key;
-                event.key = {0, c};
-                events.push_back(event);
-                event.time += kTypeSpacing;
-            }
+            // One event for the whole text: a byte a character.
+            event.kind = ScriptEvent::Kind::type;
+            event.typed = std::move(rest);
+            events.push_back(std::move(event));
         } else if (verb == "shot" || verb == "state") {
             if (rest.empty()) throw ScriptError(line, verb + " needs a file name");
             event.kind = verb == "shot" ? ScriptEvent::Kind::shot : ScriptEvent::Kind::state;
@@ -133,7 +138,7 @@ std::vector<ScriptEvent> parse_script(std::istream& in, std::optional<Recording>
             events.push_back(event);
             if (recorded) recorded->ended = true;
         } else {
-            throw ScriptError(line, "unknown verb: " + verb);
+            throw ScriptError(line, "unknown verb: " + shown(verb));
         }
     }
     if (recording) *recording = recorded;
@@ -146,11 +151,14 @@ std::vector<ScriptEvent> read_script(const std::string& path, std::optional<Reco
     std::string text;
     char buffer[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
+    while (text.size() <= kLongestScript && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
     const int error = std::ferror(file) ? errno : 0;
     std::fclose(file);
     if (error) throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
-    std::istringstream in(text);
+    if (text.size() > kLongestScript)
+        throw std::runtime_error("cannot read " + path + ": longer than " + std::to_string(kLongestScript >> 20) +
+                                 " MiB, more than any script");
+    std::istringstream in(std::move(text));
     return parse_script(in, recording);
 }
 

@@ -15,7 +15,7 @@ SimPlatform::SoundSink collect_sound(std::vector<std::int16_t>& samples) {
 }
 
 void SimPlatform::press(Nanos time, KeyPress key) {
-    if (!events_.empty() && time < events_.back().time) throw std::logic_error("keys must be added in time order");
+    if (!events_.empty() && time < events_.back().last_time()) throw std::logic_error("keys must be added in time order");
     ScriptEvent event;
     event.time = time;
     event.key = key;
@@ -24,7 +24,7 @@ void SimPlatform::press(Nanos time, KeyPress key) {
 
 std::optional<Nanos> SimPlatform::pace(Nanos limit, Wait kind, Nanos) {
     if (next_ < events_.size()) {
-        if (events_[next_].time <= limit) return std::max(events_[next_].time, now());
+        if (next_time() <= limit) return std::max(next_time(), now());
         return std::nullopt;
     }
     // Nothing is left to happen: a hold would last for ever, and a run that ends after
@@ -35,11 +35,21 @@ std::optional<Nanos> SimPlatform::pace(Nanos limit, Wait kind, Nanos) {
 
 bool SimPlatform::run_due_events() {
     bool handed_over = false;
-    while (next_ < events_.size() && events_[next_].time <= now()) {
-        const ScriptEvent& event = events_[next_++];
+    while (next_ < events_.size() && next_time() <= now()) {
+        const ScriptEvent& event = events_[next_];
+        const std::size_t typed = typed_;
+        // A typed text stays the next event until its last key.
+        if (event.kind != ScriptEvent::Kind::type || ++typed_ == event.typed.size()) {
+            typed_ = 0;
+            ++next_;
+        }
         switch (event.kind) {
             case ScriptEvent::Kind::key:
                 hand_over(event.key);
+                handed_over = true;
+                break;
+            case ScriptEvent::Kind::type:
+                hand_over({0, event.typed[typed]});
                 handed_over = true;
                 break;
             case ScriptEvent::Kind::shot:

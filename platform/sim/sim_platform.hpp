@@ -43,6 +43,9 @@ private:
 
     std::vector<ScriptEvent> events_;
     std::size_t next_ = 0;
+    std::size_t typed_ = 0;  // keys of the next event's typed text handed over
+    // When the next event is due: a typed text's next key.
+    Nanos next_time() const { return events_[next_].time + static_cast<Nanos>(typed_) * kTypeSpacing; }
     bool end_after_last_event_;
     SoundSink sound_;
     EventHandler handler_;

@@ -23,9 +23,9 @@
 namespace zym::testing {
 namespace {
 
-// Runs zymborks-sim in the current folder; returns its exit status.
-int sim(const std::string& arguments, std::string* errors = nullptr) {
-    const int status = std::system((std::string(ZYM_SIM) + " " + arguments + " 2> errors.txt").c_str());
+// Runs zymborks-sim (or `program`) in the current folder; returns its exit status.
+int sim(const std::string& arguments, std::string* errors = nullptr, const std::string& program = ZYM_SIM) {
+    const int status = std::system((program + " " + arguments + " 2> errors.txt").c_str());
     if (errors) *errors = TempDir::read("errors.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -170,6 +170,29 @@ TEST_F(SimRunTest, ARecordingReplaysEveryReadOfTheBestScoreWithWhatItHeldThen) {
     EXPECT_EQ(sim("rec.sim --score-from-recording", &errors), 0);
     EXPECT_EQ(errors, "");
     EXPECT_EQ(state("after.txt")["high_score"], "500");
+}
+
+TEST_F(SimRunTest, EndlessInputAndFailedOutputsAreRefusedCleanly) {
+    std::string errors;
+    EXPECT_EQ(sim("/dev/zero", &errors), 2);
+    EXPECT_NE(errors.find("/dev/zero: longer than 256 MiB"), std::string::npos) << errors;
+    TempDir::write("a.sim", "9500 key F2\n10000 shot a.png\n10000 end\n");
+    EXPECT_EQ(sim("a.sim --wav a.wav --wav b.wav", &errors), 2);
+    EXPECT_NE(errors.find("--wav given twice"), std::string::npos) << errors;
+    EXPECT_FALSE(std::ifstream("a.wav"));
+    // Files may grow to 1 KiB only: the picture and the sound cannot be written whole,
+    // and neither is left behind.
+    const auto limited = [](const std::string& arguments) {
+        return sim("-c \"trap '' XFSZ; ulimit -f 1; exec " + std::string(ZYM_SIM) + " " + arguments + "\"", nullptr,
+                   "sh");
+    };
+    EXPECT_EQ(limited("a.sim"), 1);
+    EXPECT_NE(TempDir::read("errors.txt").find("cannot write a.png: File too large"), std::string::npos);
+    EXPECT_FALSE(std::ifstream("a.png"));
+    EXPECT_EQ(limited("a.sim --wav a.wav"), 1);
+    EXPECT_NE(TempDir::read("errors.txt").find("cannot write a.wav: File too large"), std::string::npos);
+    EXPECT_FALSE(std::ifstream("a.wav"));
+    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "0\r\n");
 }
 
 // Games that end at the same time on one folder: the highest score is kept, and no run

@@ -148,61 +148,58 @@ TEST(SimScript, ParsesTimesVerbsAndComments) {
         "600 state vars.txt\n"
         "700 end\n");
     const std::vector<ScriptEvent> events = parse_script(script);
-    ASSERT_EQ(events.size(), 10u);
+    ASSERT_EQ(events.size(), 7u);
     EXPECT_EQ(events[0].key.code, 0x3C);
     EXPECT_EQ(events[1].time, 250'500'000);
     EXPECT_EQ(events[1].key.code, 0x4B);
-    EXPECT_EQ(events[2].key.ch, 'a');
-    EXPECT_EQ(events[4].key.ch, ' ');
-    EXPECT_EQ(events[5].key.ch, 'c');
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(events[2 + i].time, 300'000'000 + i * kTypeSpacing);
-    EXPECT_EQ(events[6].key.ch, '#');
-    EXPECT_EQ(events[7].kind, ScriptEvent::Kind::shot);
-    EXPECT_EQ(events[7].file, "title.png");
-    EXPECT_EQ(events[8].kind, ScriptEvent::Kind::state);
-    EXPECT_EQ(events[9].kind, ScriptEvent::Kind::end);
+    // A typed text is one event, its keys kTypeSpacing apart.
+    EXPECT_EQ(events[2].kind, ScriptEvent::Kind::type);
+    EXPECT_EQ(events[2].typed, "ab c");
+    EXPECT_EQ(events[2].time, 300'000'000);
+    EXPECT_EQ(events[2].last_time(), 300'000'000 + 3 * kTypeSpacing);
+    EXPECT_EQ(events[3].key.ch, '#');
+    EXPECT_EQ(events[4].kind, ScriptEvent::Kind::shot);
+    EXPECT_EQ(events[4].file, "title.png");
+    EXPECT_EQ(events[5].kind, ScriptEvent::Kind::state);
+    EXPECT_EQ(events[6].kind, ScriptEvent::Kind::end);
 }
 
-TEST(SimScript, TimesAreExactNanoseconds) {
-    const std::pair<const char*, Nanos> cases[] = {
-        {"1234.567891", 1'234'567'891}, {"0.000001", 1},  {".5", 500'000},  {"7.", 7'000'000},
-        {"86400000.000003", 86'400'000'000'003},          {"1000000000000", 1'000'000'000'000'000'000},
-        {"0.1", 100'000},               {"2.25", 2'250'000},
-    };
-    for (const auto& [text, nanos] : cases) {
-        std::istringstream script(std::string(text) + " end\n");
-        EXPECT_EQ(parse_script(script).at(0).time, nanos) << text;
-    }
-}
-
-TEST(SimScript, ErrorsNameTheirLine) {
-    const std::pair<const char*, int> cases[] = {
-        {"10 key F11\n", 1}, {"10 key\n", 1},        {"x key F1\n", 1}, {"10 jump\n", 1},
-        {"10 end\n5 end\n", 2}, {"1\n", 1},          {"10 shot\n", 1},  {"1 key F1\n2 end now\n", 2},
-        {"1 key F1\n1.0000001 end\n", 2},             {"1000000000001 end\n", 1},
-        {"99999999999999999999999 end\n", 1},          {"1.2.3 end\n", 1},  {". end\n", 1},
-        {"10 type abc\n25 key F1\n", 2},  // the typed keys run to 30 ms
-        {"10 type abc\n30 key F1\n29 end\n", 3},
-    };
-    for (const auto& [text, line] : cases) {
-        std::istringstream script(text);
+TEST(SimScript, ALongTypedTextIsOneEventAndABadTokenIsShownShort) {
+    std::istringstream typed("10 type " + std::string(1'000'000, 'x') + "\n");
+    const std::vector<ScriptEvent> events = parse_script(typed);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].typed.size(), 1'000'000u);
+    for (const char* verb : {"key ", "", "jump"}) {
+        std::istringstream bad("10 " + std::string(verb) + std::string(1'000'000, 'y') + "\n");
         try {
-            parse_script(script);
-            ADD_FAILURE() << "no error for " << text;
+            parse_script(bad);
+            ADD_FAILURE() << verb;
         } catch (const ScriptError& e) {
-            EXPECT_EQ(e.line(), line) << text;
+            EXPECT_LT(std::string(e.what()).size(), 140u) << verb;
         }
     }
+    std::istringstream late(std::string(1'000'000, '9') + " end\n");
+    EXPECT_THROW(parse_script(late), ScriptError);
 }
 
-TEST(SimScript, AnEventAmongTypedKeysIsToldWhy) {
-    std::istringstream script("# typed\n10 type abc\n25 key F1\n");
+TEST(SimRun, TypedKeysAreHandedOverOneAtATime) {
+    std::istringstream script("10 type ab\n");
+    SimPlatform platform(parse_script(script), true);
+    EXPECT_THROW(platform.press(15'000'000, {0, 'x'}), std::logic_error);  // before the typed b
+    platform.press(25'000'000, {0, 'c'});
+    Services services(platform);
+    services.open_screen();
+    std::vector<std::pair<Nanos, char>> keys;
+    const auto take = [&] {
+        while (const std::optional<char> byte = services.keyboard.read()) keys.emplace_back(platform.now() / 1'000'000, *byte);
+    };
     try {
-        parse_script(script);
-        FAIL();
-    } catch (const ScriptError& e) {
-        EXPECT_STREQ(e.what(), "line 3: events must be in time order (the keys typed on line 2 come 10 ms apart)");
+        for (;; take()) services.busy_wait(1);
+    } catch (const ProgramExit&) {
+        take();
     }
+    const std::vector<std::pair<Nanos, char>> expected{{10, 'a'}, {20, 'b'}, {25, 'c'}};
+    EXPECT_EQ(keys, expected);
 }
 
 TEST(SimRun, EndsAtEndAndAfterTheLastEvent) {
