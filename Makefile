@@ -190,10 +190,13 @@ screenshots: build
 	mkdir -p docs && cp $$work/title.png $$work/play.png $$work/game_over.png $$work/wave2.png docs/ && \
 	rm -rf $$work && echo "docs/: title.png play.png game_over.png wave2.png"
 
-# The page: build/web/ holds index.html, zymborks.js, zymborks.wasm and the licences
-# (licences.txt, LICENSE.txt, GPL-2.txt). Emscripten's
-# optimiser finds node-acorn only through NODE_PATH; without it emcc leaves a .wasm with
-# no .js, so the pair is checked and moved in together.
+# The page: build/web/ holds index.html, zymborks.js, zymborks.wasm, the icons, the app's
+# manifest, the service worker that keeps them offline, the licences (licences.txt,
+# LICENSE.txt, GPL-2.txt), and a gzip copy of each text file for serve-web. The service
+# worker's cache is named after the files' contents, so every build that changes one
+# replaces the offline copy. Emscripten's optimiser finds node-acorn only through
+# NODE_PATH; without it emcc leaves a .wasm with no .js, so the pair is checked and moved
+# in together.
 web:
 	$(call need,$(WEB_PACKAGES))
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=OFF
@@ -201,13 +204,19 @@ web:
 	@test -s $(WEB_BUILD_DIR)/zymborks.js && test -s $(WEB_BUILD_DIR)/zymborks.wasm || \
 	  { echo "emcc made no zymborks.js beside zymborks.wasm (is node-acorn in /usr/share/nodejs?)"; exit 1; }
 	@rm -rf $(WEB_DIR).new && mkdir -p $(WEB_DIR).new && \
-	cp app/index.html app/licences.txt $(WEB_BUILD_DIR)/zymborks.js $(WEB_BUILD_DIR)/zymborks.wasm $(WEB_DIR).new/ && \
+	cp app/index.html app/manifest.webmanifest app/licences.txt $(WEB_BUILD_DIR)/zymborks.js \
+	  $(WEB_BUILD_DIR)/zymborks.wasm $(WEB_BUILD_DIR)/icon-*.png $(WEB_BUILD_DIR)/icon.svg $(WEB_DIR).new/ && \
 	cp LICENSE $(WEB_DIR).new/LICENSE.txt && cp /usr/share/common-licenses/GPL-2 $(WEB_DIR).new/GPL-2.txt && \
-	rm -rf $(WEB_DIR) && mv $(WEB_DIR).new $(WEB_DIR) && echo "$(WEB_DIR)/: index.html zymborks.js zymborks.wasm"
+	(cd $(WEB_DIR).new && files=$$(ls) && \
+	 sed -e "s/@BUILD@/$$(cat $$files | sha256sum | cut -c1-16)/" -e "s|@FILES@|$$(printf "'%s', " ./ $$files)|" \
+	   $(CURDIR)/app/service_worker.js > service_worker.js && \
+	 gzip -9 -k -n *.html *.js *.wasm *.webmanifest *.svg *.txt) && \
+	rm -rf $(WEB_DIR) && mv $(WEB_DIR).new $(WEB_DIR) && echo "$(WEB_DIR)/: $$(ls $(WEB_DIR) | grep -v '\.gz$$' | xargs)"
 
-# The page on http://127.0.0.1:$(WEB_PORT)/ (add ?rate=N to run the game N times faster).
+# The page on http://127.0.0.1:$(WEB_PORT)/, compressed (add ?rate=N to run the game N
+# times faster).
 serve-web: web
-	cd $(WEB_DIR) && python3 -m http.server $(WEB_PORT) --bind 127.0.0.1
+	python3 platform/web/serve.py $(WEB_DIR) $(WEB_PORT)
 
 # The page's test drives Debian's Chromium with puppeteer-core from npm, at the version
 # in tests/web/package-lock.json. Where no browser can be installed the test says so and

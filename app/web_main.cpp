@@ -1,8 +1,8 @@
 // zymborks.js / zymborks.wasm: the game in a web page.
 #include <emscripten/emscripten.h>
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <string>
 
 #include "flow/high_score.hpp"
@@ -15,6 +15,7 @@ extern "C" void zym_ended(int status);
 
 namespace {
 std::string score_error;
+const zym::Game* the_game = nullptr;
 }
 
 // The page's storage compares best scores by the game's own reading rule: the score the
@@ -30,16 +31,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zym_read_score(const char* path) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zym_score_error() { return score_error.c_str(); }
 
+// What the page's controls follow: 1 while the game is paused (Quit is offered), 2 while
+// the code prompt waits for text (the phone's keyboard comes up). The page only reads it.
+extern "C" EMSCRIPTEN_KEEPALIVE int zym_game_state() {
+    return the_game ? (the_game->paused ? 1 : 0) | (the_game->code_prompt_open ? 2 : 0) : 0;
+}
+
 int main() {
     int status = 1;
     try {
         zym::WebPlatform platform;
         zym::Services services(platform);
         zym::Game game(services);
+        the_game = &game;
         status = zym::run_program(game);
     } catch (const std::exception& e) {
-        std::cerr << "zymborks: " << e.what() << "\n";
+        std::fprintf(stderr, "zymborks: %s\n", e.what());
     }
+    the_game = nullptr;
     zym_ended(status);
     return status;
 }

@@ -2,7 +2,7 @@
 // report. The phases follow each other through one trampoline.
 #include "flow/program.hpp"
 
-#include <iostream>
+#include <cstdio>
 #include <stdexcept>
 
 #include "flow/high_score.hpp"
@@ -52,7 +52,7 @@ void save_score_file(const std::string& path, int score) {
 // The error report: the error's text and the line below it, on the screen and on
 // standard error (after `subject`, naming what failed), then a key press ends the program.
 int report_error(Services& svc, const std::string& message, const std::string& subject = "") {
-    std::cerr << "zymborks: " << subject << message << "\n";
+    std::fprintf(stderr, "zymborks: %s%s\n", subject.c_str(), message.c_str());
     Raster& screen = svc.raster;
     if (!screen.is_open()) screen.open_screen();
     const int row = std::min(screen.cursor_row(), kTextRows - 1);

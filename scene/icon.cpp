@@ -1,6 +1,7 @@
 #include "scene/icon.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -42,26 +43,40 @@ Sprite draw_sprite() {
     return sprite;
 }
 
+// The sprite blown up `scale` times and centred on a square of `size`, on the game's
+// black where `opaque`, else on transparency.
+Icon paint(const Sprite& sprite, int size, int scale, bool opaque) {
+    if (scale < 1) throw std::invalid_argument("an icon of " + std::to_string(size) + " pixels is too small");
+    Icon icon{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4, 0)};
+    const auto put = [&](std::size_t pixel, int colour) {
+        std::uint8_t* p = &icon.rgba[pixel * 4];
+        p[0] = kPalette[colour].r;
+        p[1] = kPalette[colour].g;
+        p[2] = kPalette[colour].b;
+        p[3] = 255;
+    };
+    if (opaque)
+        for (std::size_t pixel = 0; pixel < static_cast<std::size_t>(size) * size; ++pixel) put(pixel, 0);
+    const int x0 = (size - sprite.width * scale) / 2, y0 = (size - sprite.height * scale) / 2;
+    for (int y = 0; y < sprite.height * scale; ++y)
+        for (int x = 0; x < sprite.width * scale; ++x)
+            if (const int colour = sprite.at(x / scale, y / scale); colour != 0)
+                put(static_cast<std::size_t>(y0 + y) * size + x0 + x, colour);
+    return icon;
+}
+
 }  // namespace
 
 Icon draw_icon(int size) {
     const Sprite sprite = draw_sprite();
-    const int scale = std::min(size / sprite.width, size / sprite.height);
-    if (scale < 1) throw std::invalid_argument("an icon of " + std::to_string(size) + " pixels is too small");
+    return paint(sprite, size, std::min(size / sprite.width, size / sprite.height), false);
+}
 
-    Icon icon{size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4, 0)};
-    const int x0 = (size - sprite.width * scale) / 2, y0 = (size - sprite.height * scale) / 2;
-    for (int y = 0; y < sprite.height * scale; ++y)
-        for (int x = 0; x < sprite.width * scale; ++x) {
-            const int colour = sprite.at(x / scale, y / scale);
-            if (colour == 0) continue;
-            std::uint8_t* pixel = &icon.rgba[(static_cast<std::size_t>(y0 + y) * size + x0 + x) * 4];
-            pixel[0] = kPalette[colour].r;
-            pixel[1] = kPalette[colour].g;
-            pixel[2] = kPalette[colour].b;
-            pixel[3] = 255;
-        }
-    return icon;
+Icon draw_maskable_icon(int size) {
+    const Sprite sprite = draw_sprite();
+    // Whatever mask the system lays over the icon keeps the circle of 80 % of its side.
+    const double diagonal = std::hypot(sprite.width, sprite.height);
+    return paint(sprite, size, static_cast<int>(0.8 * size / diagonal), true);
 }
 
 std::string icon_svg() {

@@ -16,6 +16,11 @@ struct Icon {
 // An icon `size` pixels square; at least as big as the sprite.
 Icon draw_icon(int size);
 
+// An icon for systems that cut their own shape out of it (an installed web app's
+// "maskable" icon): the sprite inside the circle every such mask keeps, on the game's
+// black to the edges.
+Icon draw_maskable_icon(int size);
+
 // The same picture as a scalable SVG: one square per pixel of the sprite, centred in a
 // square view box as the bitmaps centre it.
 std::string icon_svg();

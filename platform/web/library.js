@@ -12,6 +12,8 @@ mergeInto(LibraryManager.library, {
   // Rows first..end-1 of the 640-pixel-wide RGBA picture at `pixels`.
   zym_show_rows: function(pixels, first, end) { zymPage.showRows(pixels, first, end); },
   zym_rate: function() { return zymPage.rate; },
+  // The page's clock in milliseconds; it stands still while the page is hidden.
+  zym_now: function() { return zymPage.now(); },
   zym_sound_running: function() { return zymPage.soundRunning(); },
   // Nothing sounds until the game holds no more: the audio may stop meanwhile.
   zym_sound_quiet: function(quiet) { zymPage.soundQuiet(!!quiet); },

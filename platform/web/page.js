@@ -1,6 +1,8 @@
 // The page's side of the game, built into zymborks.js ahead of the WebAssembly glue:
-// the canvas, the keys, the sound, the message line and the page options (the best
-// score's storage is store.js). The game calls in through library.js.
+// the canvas, the keys, touch controls and gamepads, the sound, the clock that stops
+// while the page is hidden, the message line, the installed app's offline copy and the
+// page options (the best score's storage is store.js). The game calls in through
+// library.js.
 var zymPage = (function() {
   'use strict';
   var kWidth = 640, kHeight = 480;
@@ -24,9 +26,21 @@ var zymPage = (function() {
     rate: 1,
     running: false,  // the game's WebAssembly has started
     saves: 0,        // how many times the best score has reached the browser's storage
+    polling: false,  // gamepads are being read
   };
+  var kLeft = 0x4B, kRight = 0x4D, kUp = 0x48;
+  // A whole number of device pixels for each game pixel where that fills this much of
+  // the room; otherwise the exact fit.
+  var kWholeScaleShare = 0.85;
+  // What each touch control gives (data-key).
+  var kControlCodes = { Left: kLeft, Right: kRight, Up: kUp, F1: 0x3B, F2: 0x3C, F4: 0x3E, F10: 0x44 };
+  // A gamepad in the standard layout, as the window maps it: A fires, the d-pad moves,
+  // Start is F2, Back is F1, the guide button F10; the left stick moves past half way.
+  var kPadButtons = [[0, kUp], [14, kLeft], [15, kRight], [9, 0x3C], [8, 0x3B], [16, 0x44]];
+  var kStickHalfWay = 0.5;
+
   var events = [];
-  var sources = {};  // a number for each key's place, as the game tells held keys apart
+  var sources = {};  // a number for each thing that holds a key down, by name
   var wake = null, cancelWake = null;
   var canvas = null, picture = null;
   var sound = null;
@@ -46,15 +60,19 @@ var zymPage = (function() {
     return 1;
   }
 
-  // The biggest whole scale of device pixels that fits, so every game pixel stays a
-  // sharp square.
+  // The largest picture that fits its room, in device pixels a game pixel: a whole
+  // number where that fills most of the room, so every game pixel is the same square;
+  // otherwise the exact fit, rounded to whole device pixels (on a phone's dense screen
+  // that stays crisp).
   function fitCanvas() {
     var ratio = window.devicePixelRatio || 1;
-    var below = document.getElementById('below');
-    var width = window.innerWidth - 16, height = window.innerHeight - 16 - (below ? below.offsetHeight : 0);
-    var scale = Math.max(1, Math.floor(Math.min(width * ratio / kWidth, height * ratio / kHeight)));
-    canvas.style.width = kWidth * scale / ratio + 'px';
-    canvas.style.height = kHeight * scale / ratio + 'px';
+    var room = document.getElementById('room').getBoundingClientRect();
+    var exact = Math.min(room.width * ratio / kWidth, room.height * ratio / kHeight);
+    var whole = Math.floor(exact);
+    var scale = whole >= 1 && whole >= kWholeScaleShare * exact ? whole : exact;
+    var width = Math.floor(kWidth * scale);
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = Math.floor(width * kHeight / kWidth) / ratio + 'px';
   }
 
   // Runs `task` after `ms` milliseconds; returns what cancels it. The task scheduler,
@@ -71,7 +89,7 @@ var zymPage = (function() {
   }
 
   function wakeGame() {
-    if (!wake) return;
+    if (!wake || hiddenSince !== null) return;
     var resume = wake;
     wake = null;
     if (cancelWake) cancelWake();
@@ -84,16 +102,26 @@ var zymPage = (function() {
     wakeGame();
   }
 
-  function sourceOf(event) {
-    if (!sources[event.code]) sources[event.code] = Object.keys(sources).length + 1;
-    return Math.min(sources[event.code], kNoSource - 1);
+  function sourceOf(name) {
+    if (!sources[name]) sources[name] = Object.keys(sources).length + 1;
+    return Math.min(sources[name], kNoSource - 1);
   }
+
+  // `name` (a key's place, a touch control, a pad's button) goes down giving `code`, or up.
+  function press(name, code) {
+    startSound();
+    queue(kKeyDown, sourceOf(name), code, 0);
+  }
+
+  function letGo(name) { queue(kKeyUp, sourceOf(name), 0, 0); }
 
   function onKeyDown(event) {
     startSound();
     if (event.ctrlKey || event.altKey || event.metaKey) return;
-    var code = kKeyCodes[event.code] || 0, ch = 0, source = sourceOf(event);
-    var both = kKeyBytes[event.code];
+    // A phone's keyboard may leave out the key's place.
+    var place = event.code || event.key;
+    var code = kKeyCodes[place] || 0, ch = 0, source = sourceOf(place);
+    var both = kKeyBytes[place];
     if (both) {
       code = both[0];
       ch = both[1];
@@ -109,11 +137,143 @@ var zymPage = (function() {
   }
 
   function onKeyUp(event) {
-    if (sources[event.code]) queue(kKeyUp, sourceOf(event), 0, 0);
+    var place = event.code || event.key;
+    if (sources[place]) letGo(place);
+  }
+
+  // Text the phone's keyboard types (it gives no key places) goes to the code prompt.
+  function onTyped(event) {
+    event.preventDefault();
+    if (event.inputType === 'deleteContentBackward') queue(kKeyDown, kNoSource, 0x0E, 8);
+    if (event.inputType === 'insertLineBreak') queue(kKeyDown, kNoSource, 0x1C, 13);
+    var text = event.data || '';
+    for (var i = 0; i < text.length; ++i)
+      if (text[i] >= ' ' && text[i] <= '~') queue(kKeyDown, kNoSource, 0, text.charCodeAt(i));
+  }
+
+  // Each touch control holds its key while any finger is on it; every finger is its own.
+  function watchControl(control) {
+    var key = control.getAttribute('data-key'), name = 'touch ' + key, fingers = {}, count = 0;
+    var down = function(event) {
+      event.preventDefault();
+      if (fingers[event.pointerId]) return;
+      control.setPointerCapture(event.pointerId);
+      fingers[event.pointerId] = true;
+      if (count++ === 0) {
+        control.classList.add('down');
+        press(name, kControlCodes[key]);
+      }
+      // The phone's keyboard only comes up for a tap; it goes away again unless the
+      // code prompt opens.
+      if (key === 'F4') {
+        typing.focus();
+        after(1000, function() { if (!promptOpen) typing.blur(); });
+      }
+    };
+    var up = function(event) {
+      if (!fingers[event.pointerId]) return;
+      delete fingers[event.pointerId];
+      if (--count === 0) {
+        control.classList.remove('down');
+        letGo(name);
+      }
+    };
+    control.addEventListener('pointerdown', down);
+    control.addEventListener('pointerup', up);
+    control.addEventListener('pointercancel', up);
+    control.addEventListener('lostpointercapture', up);
+  }
+
+  // What the game shows decides two controls: Quit while paused, and the phone's keyboard
+  // while the code prompt waits for text.
+  var promptOpen = false, typing = null;
+  function followGame() {
+    if (!Module['_zym_game_state']) return;
+    var state = Module['_zym_game_state']();
+    document.documentElement.classList.toggle('paused', (state & 1) !== 0);
+    var open = (state & 2) !== 0;
+    if (open && !promptOpen && touch) typing.focus();
+    if (!open && promptOpen) typing.blur();
+    promptOpen = open;
+  }
+
+  var touch = false;
+  function showTouchControls() {
+    if (touch) return;
+    touch = true;
+    document.documentElement.classList.add('touch');
+    fitCanvas();
+  }
+
+  // Gamepads are read a picture at a time, and only while one is connected, so an idle
+  // page keeps still. Each button and stick side holds its key like a key of its own.
+  var padParts = {}, polling = false;
+  function pollPads() {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    var seen = {};
+    var part = function(name, code, down) {
+      seen[name] = true;
+      if (!padParts[name] === !down) return;
+      padParts[name] = down;
+      if (down) press(name, code);
+      else letGo(name);
+    };
+    for (var i = 0; i < pads.length; ++i) {
+      var pad = pads[i];
+      if (!pad || !pad.connected) continue;
+      var prefix = 'pad ' + pad.index + ' ';
+      kPadButtons.forEach(function(button) {
+        var state = pad.buttons[button[0]];
+        part(prefix + button[0], button[1], !!state && state.pressed);
+      });
+      var x = pad.axes.length ? pad.axes[0] : 0;
+      part(prefix + 'stick left', kLeft, x <= -kStickHalfWay);
+      part(prefix + 'stick right', kRight, x >= kStickHalfWay);
+    }
+    // A pad unplugged lets go of what it held.
+    Object.keys(padParts).forEach(function(name) { if (!seen[name]) part(name, 0, false); });
+    polling = Object.keys(seen).length > 0;
+    page.polling = polling;
+    if (polling) requestAnimationFrame(pollPads);
+  }
+
+  function startPolling() {
+    if (polling) return;
+    polling = page.polling = true;
+    requestAnimationFrame(pollPads);
+  }
+
+  // A hidden page stops the page's clock and every wake-up: the game stands where it is
+  // and goes on from the same moment when shown again, seeing nothing of it.
+  var hiddenSince = null, hiddenFor = 0;
+  page.now = function() { return (hiddenSince === null ? performance.now() : hiddenSince) - hiddenFor; };
+
+  function onVisibility() {
+    if (document.hidden === (hiddenSince !== null)) return;
+    if (document.hidden) {
+      hiddenSince = performance.now();
+      if (cancelWake) cancelWake();
+      cancelWake = null;
+      queue(kFocusLost, 0, 0, 0);  // nothing stays held behind the player's back
+    } else {
+      hiddenFor += performance.now() - hiddenSince;
+      hiddenSince = null;
+      wakeGame();
+    }
+    steerSound();
+  }
+
+  // The audio runs while the game may sound: not while a hold has played everything out,
+  // nor while the page is hidden.
+  function steerSound() {
+    if (!sound) return;
+    var run = !sound.quiet && hiddenSince === null;
+    if (run && sound.context.state === 'suspended') sound.context.resume();
+    else if (!run && sound.context.state === 'running') sound.context.suspend();
   }
 
   function startSound() {
-    if (sound && sound.context.state === 'suspended' && !sound.quiet) sound.context.resume();
+    if (sound && sound.context.state === 'suspended') steerSound();
   }
 
   // The page's audio plays what the game renders from its stamped tone changes, a burst
@@ -143,7 +303,7 @@ var zymPage = (function() {
 
   page.sleep = function(ms, resume) {
     wake = resume;
-    if (events.length || ms >= 0) cancelWake = after(events.length ? 0 : ms, wakeGame);
+    if (hiddenSince === null && (events.length || ms >= 0)) cancelWake = after(events.length ? 0 : ms, wakeGame);
   };
 
   page.nextEvent = function() { return events.length ? events.shift() : 0; };
@@ -152,6 +312,7 @@ var zymPage = (function() {
     if (!picture || end <= first) return;
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + first * kWidth * 4, (end - first) * kWidth * 4);
     picture.putImageData(new ImageData(bytes, kWidth, end - first), 0, first);
+    followGame();
   };
 
   page.soundRunning = function() { return sound && sound.context.state === 'running' ? 1 : 0; };
@@ -161,8 +322,7 @@ var zymPage = (function() {
   page.soundQuiet = function(quiet) {
     if (!sound) return;
     sound.quiet = quiet;
-    if (quiet && sound.context.state === 'running') sound.context.suspend();
-    else if (!quiet && sound.context.state === 'suspended') sound.context.resume();
+    steerSound();
   };
 
   page.say = say;
@@ -172,6 +332,22 @@ var zymPage = (function() {
                      : 'The game stopped with an error. Reload the page to play again.');
   };
 
+  // The installed app's offline copy: the service worker keeps this build's files.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service_worker.js').catch(function(error) {
+      console.log('zymborks: no offline copy: ' + error);
+    });
+  }
+
+  if (location.protocol === 'file:') {
+    // Browsers load no WebAssembly from files: the game would stay black.
+    say('This page must be served over http(s), not opened as a file: run make serve-web ' +
+        'and open http://127.0.0.1:8000/');
+    Module['instantiateWasm'] = function() { return {}; };
+  } else {
+    keepOffline();
+  }
   page.rate = readRate();
   canvas = document.getElementById('screen');
   if (canvas) {
@@ -179,12 +355,24 @@ var zymPage = (function() {
     picture = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
     fitCanvas();
     window.addEventListener('resize', fitCanvas);
+    new ResizeObserver(fitCanvas).observe(document.getElementById('room'));
   }
+  typing = document.getElementById('typing');
+  if (typing) typing.addEventListener('beforeinput', onTyped);
+  document.querySelectorAll('[data-key]').forEach(watchControl);
+  if (navigator.maxTouchPoints > 0) showTouchControls();
   sound = makeSound();
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', function() { queue(kFocusLost, 0, 0, 0); });
-  window.addEventListener('pointerdown', startSound);
+  window.addEventListener('pointerdown', function(event) {
+    if (event.pointerType === 'touch') showTouchControls();
+    startSound();
+  });
+  window.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+  window.addEventListener('gamepadconnected', startPolling);
+  if (navigator.getGamepads && Array.prototype.some.call(navigator.getGamepads(), Boolean)) startPolling();
+  document.addEventListener('visibilitychange', onVisibility);
   Module['onRuntimeInitialized'] = function() { page.running = true; };
   window.zymborks = page;
   return page;

@@ -13,6 +13,7 @@ void zym_wait(double ms);
 int zym_next_event();
 void zym_show_rows(const void* pixels, int first, int end);
 double zym_rate();
+double zym_now();
 int zym_sound_running();
 void zym_sound_quiet(int quiet);
 }
@@ -35,7 +36,9 @@ double rate() {
     return value;
 }
 
-Nanos page_now() { return static_cast<Nanos>(emscripten_get_now() * kNanosPerMs * rate()); }
+// The page's clock stops while the page is hidden, so the timeline holds there without a
+// stall or a catching up, and the game sees nothing of it.
+Nanos page_now() { return static_cast<Nanos>(zym_now() * kNanosPerMs * rate()); }
 
 }  // namespace
 

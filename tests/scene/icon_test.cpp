@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <set>
@@ -40,6 +41,32 @@ TEST(Icon, IsTheMiddleAlienScaledWholeOnTransparency) {
         EXPECT_EQ(opaque % (scale * scale), 0) << size;
     }
     EXPECT_THROW(draw_icon(8), std::invalid_argument);
+}
+
+// The maskable icon is opaque to its edges, and every pixel of the sprite, blown up
+// whole, lies inside the circle of 80 % of the side that any mask keeps.
+TEST(Icon, TheMaskableIconKeepsTheSpriteInsideTheSafeCircleOnBlack) {
+    const Icon sprite = draw_icon(13);
+    int sprite_pixels = 0;
+    for (std::size_t i = 3; i < sprite.rgba.size(); i += 4) sprite_pixels += sprite.rgba[i] != 0;
+    for (const int size : {192, 512}) {
+        const Icon icon = draw_maskable_icon(size);
+        const int scale = static_cast<int>(0.8 * size / std::hypot(13, 9));
+        int green = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const std::uint8_t* p = &icon.rgba[(y * size + x) * 4];
+                ASSERT_EQ(p[3], 255) << size;
+                if (p[1] == 0) {
+                    EXPECT_EQ(p[0] + p[2], 0);
+                    continue;
+                }
+                EXPECT_EQ((std::array{p[0], p[1], p[2]}), (std::array{kPalette[2].r, kPalette[2].g, kPalette[2].b}));
+                ++green;
+                EXPECT_LE(std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0), 0.4 * size) << size << ": " << x << "," << y;
+            }
+        EXPECT_EQ(green, sprite_pixels * scale * scale) << size;
+    }
 }
 
 // The scalable icon has a square exactly where the sprite-sized bitmap has a pixel, each
