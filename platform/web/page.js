@@ -210,7 +210,7 @@ var zymPage = (function() {
   var padParts = {}, polling = false;
   function pollPads() {
     var pads = navigator.getGamepads ? navigator.getGamepads() : [];
-    var seen = {};
+    var seen = {}, connected = false;
     var part = function(name, code, down) {
       seen[name] = true;
       if (!padParts[name] === !down) return;
@@ -221,6 +221,7 @@ var zymPage = (function() {
     for (var i = 0; i < pads.length; ++i) {
       var pad = pads[i];
       if (!pad || !pad.connected) continue;
+      connected = true;
       var prefix = 'pad ' + pad.index + ' ';
       kPadButtons.forEach(function(button) {
         var state = pad.buttons[button[0]];
@@ -232,8 +233,7 @@ var zymPage = (function() {
     }
     // A pad unplugged lets go of what it held.
     Object.keys(padParts).forEach(function(name) { if (!seen[name]) part(name, 0, false); });
-    polling = Object.keys(seen).length > 0;
-    page.polling = polling;
+    polling = page.polling = connected;
     if (polling) requestAnimationFrame(pollPads);
   }
 

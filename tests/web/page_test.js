@@ -1,15 +1,16 @@
 // The game's web page in headless Chromium, checked against zymborks-sim's pictures:
 // the title, the pause, a pause and a code prompt opened inside an explosion's wait,
 // the best score kept in the browser's storage across a reload, by two tabs at once,
-// and when the storage fails, is missing or holds a damaged score.
+// and when the storage fails, is missing or holds a damaged score; beside it, each in a
+// window of its own, the fit on a phone and a desktop, touch controls, a gamepad, a
+// hidden page's hold, the installable app and its offline copy.
 //
 // node page_test.js PAGE_DIR ZYMBORKS_SIM   (puppeteer-core found through NODE_PATH)
 // Exits 77, with the reason, when no browser is installed.
 'use strict';
 const assert = require('node:assert/strict');
-const { execFileSync } = require('node:child_process');
+const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
-const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -101,20 +102,14 @@ function samePixels(a, b, place) {
 
 // --- the page -------------------------------------------------------------------------
 
-const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-
+// make serve-web's own server, on a free port: { origin, close() }.
 function serve(folder) {
-  const server = http.createServer((request, response) => {
-    const name = path.basename(new URL(request.url, 'http://page').pathname) || 'index.html';
-    const file = path.join(folder, name);
-    if (!fs.existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(name)] || 'application/octet-stream' });
-    fs.createReadStream(file).pipe(response);
+  const server = spawn('python3', [path.join(__dirname, '../../platform/web/serve.py'), folder, '0'],
+                       { stdio: ['ignore', 'pipe', 'inherit'] });
+  return new Promise((resolve, reject) => {
+    server.stdout.once('data', (line) => resolve({ origin: String(line).match(/http:\/\/[0-9.:]+/)[0], close: () => server.kill() }));
+    server.once('exit', (status) => reject(new Error(`serve.py ended with status ${status}`)));
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -171,11 +166,11 @@ async function listenToSound(page) {
 
 // Starts a game from the title screen: F2 (taken once the prompt has been lettered)
 // until the prompt box shows the bonus line that play begins with.
-async function startGame(page, bonusLine) {
+async function startGame(page, bonusLine, pressStart = () => page.keyboard.press('F2')) {
   const until = Date.now() + 20000;
   while (firstDifference(await canvasPixels(page), bonusLine, kPromptBox) !== null) {
     if (Date.now() > until) throw new Error('F2 did not start a game');
-    await page.keyboard.press('F2');
+    await pressStart();
     await sleep(150);
   }
 }
@@ -416,6 +411,289 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
   });
 }
 
+// --- every screen, touch, gamepads, the app -------------------------------------------
+
+// A page in a window of its own, with its own storage and service worker.
+async function newWindow(browser, errors) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.on('pageerror', (error) => errors.push(error.message));
+  return page;
+}
+
+async function boxOf(page, selector) {
+  return page.$eval(selector, (element) => {
+    const box = element.getBoundingClientRect();
+    return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height };
+  });
+}
+
+// The whole picture lies inside the view, in its shape, with its longer room side at
+// least `share` filled; each control named is shown and off the picture.
+async function assertFits(page, controls, share) {
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const view = await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+  const picture = await boxOf(page, '#screen');
+  const where = `${view.width} x ${view.height}: the picture at ${JSON.stringify(picture)}`;
+  assert.ok(picture.left >= 0 && picture.top >= 0 && picture.right <= view.width && picture.bottom <= view.height,
+            `${where} is cut`);
+  assert.ok(Math.abs(picture.width * 3 - picture.height * 4) < 2, `${where} is out of shape`);
+  const room = await boxOf(page, '#room');
+  assert.ok(picture.width >= share * room.width || picture.height >= share * room.height, `${where} is small`);
+  for (const key of controls) {
+    const control = await boxOf(page, `[data-key=${key}]`);
+    assert.ok(control.width > 0 && control.height > 0, `${where}: no ${key} control`);
+    assert.ok(control.right <= picture.left || control.left >= picture.right || control.bottom <= picture.top ||
+              control.top >= picture.bottom, `${where}: the ${key} control covers it`);
+  }
+  return picture;
+}
+
+const kRed = [255, 85, 85], kCannonGreen = [85, 255, 85];
+const kCannonRow = [10, 436, 366, 452];
+const kShotField = [10, 140, 366, 434];
+
+async function cannonAt(page) {
+  await sleep(300);  // the last move drawn
+  const at = columnsOf(await canvasPixels(page), kCannonRow, [kCannonGreen]);
+  assert.ok(at, 'no cannon on the picture');
+  return (at[0] + at[1]) / 2;
+}
+
+// Sets window.shotSeen once a picture shows a shot in the playfield's `rows`.
+async function watchForShot(page, rows = [kShotField[1], kShotField[3]]) {
+  await page.waitForFunction((field) => {
+    const [x0, y0, x1, y1] = field;
+    const picture = document.getElementById('screen').getContext('2d').getImageData(x0, y0, x1 - x0, y1 - y0).data;
+    for (let i = 0; i < picture.length; i += 4) if (picture[i] === 255 && picture[i + 1] === 85 && picture[i + 2] === 85) return false;
+    return true;
+  }, { timeout: 20000, polling: 100 }, kShotField);  // one shot at a time: the last one gone
+  await page.evaluate((rows) => {
+    const page = window.zymborks, show = page.showRows;
+    window.shotSeen = false;
+    page.showRows = function(pixels, first, end) {
+      show(pixels, first, end);
+      for (let y = Math.max(first, rows[0]); y < Math.min(end, rows[1]) && !window.shotSeen; ++y)
+        for (let i = pixels + (y * 640 + 10) * 4; i < pixels + (y * 640 + 366) * 4; i += 4)
+          if (HEAPU8[i] === 255 && HEAPU8[i + 1] === 85 && HEAPU8[i + 2] === 85) window.shotSeen = true;
+      if (window.shotSeen) page.showRows = show;
+    };
+  }, rows);
+}
+
+// Plays by `input` ({ press(key), hold(key, ms) }, keys named as the controls' data-key):
+// Start begins a game, a held Right moves the cannon by the game's own repeat, Up fires,
+// Pause shows the pause line and Start goes on.
+async function playBy(page, input, reference) {
+  const bonusLine = reference['bonus_line.png'];
+  await startGame(page, bonusLine, () => input.press('F2'));
+  const from = await cannonAt(page);
+  await input.hold('Right', 700);
+  const moved = await cannonAt(page) - from;
+  // One press is 6 px; held for 0.7 s the game repeats it 9 more times.
+  assert.ok(moved >= 5 * 6, `a held Right moved the cannon ${moved} px, not by the game's repeat`);
+  await watchForShot(page);
+  await input.press('Up');
+  await page.waitForFunction(() => window.shotSeen, { timeout: 3000 });
+  await input.press('F1');
+  await waitForCanvas(page, 'the pause line', 5, (p) => firstDifference(p, reference['pause.png'], kPauseLine) === null);
+  if (input.whilePaused) await input.whilePaused();
+  await input.press('F2');
+  await waitForCanvas(page, 'the bonus line again', 5, (p) => firstDifference(p, bonusLine, kPromptBox) === null);
+}
+
+async function centreOf(page, key) {
+  const box = await boxOf(page, `[data-key=${key}]`);
+  return [box.left + box.width / 2, box.top + box.height / 2];
+}
+
+const byTouch = (page) => ({
+  press: async (key) => page.tap(`[data-key=${key}]`),
+  hold: async (key, ms) => {
+    const finger = await page.touchscreen.touchStart(...await centreOf(page, key));
+    await sleep(ms);
+    await finger.end();
+  },
+});
+
+async function checkPhone(browser, origin, reference, check, errors) {
+  const page = await newWindow(browser, errors);
+  const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+  await page.setViewport(phone);
+  await open(page, origin, '');
+  const touchControls = ['Left', 'Right', 'Up', 'F1', 'F2'];
+  await check('on a phone the whole picture fits in portrait and in landscape, beside the touch controls', async () => {
+    const portrait = await assertFits(page, touchControls, 0.95);
+    assert.ok(portrait.width >= 0.95 * phone.width, `portrait: the picture is ${portrait.width} px wide`);
+    await page.setViewport({ ...phone, width: phone.height, height: phone.width, isLandscape: true });
+    const landscape = await assertFits(page, touchControls, 0.95);
+    assert.ok(landscape.height >= 0.95 * phone.width, `landscape: the picture is ${landscape.height} px high`);
+    await page.setViewport(phone);
+    await assertFits(page, touchControls, 0.95);
+    const touchAction = await page.evaluate(() => getComputedStyle(document.body).touchAction);
+    assert.equal(touchAction, 'none', 'the page may scroll or zoom under the fingers');
+  });
+  await page.waitForFunction(() => window.zymborks.running);
+  await check('touch: Start, a held Right, Fire, Pause (Quit offered) and Start play the game', async () => {
+    await playBy(page, {
+      ...byTouch(page),
+      whilePaused: () => page.waitForSelector('[data-key=F10]', { visible: true, timeout: 2000 }),
+    }, reference);
+    assert.equal(await page.$eval('[data-key=F10]', (quit) => quit.offsetParent), null, 'Quit is offered in play');
+  });
+  await check('two fingers at once: a held Left moves the cannon while a tap on Fire fires', async () => {
+    const from = await cannonAt(page);
+    await watchForShot(page);
+    const finger = await page.touchscreen.touchStart(...await centreOf(page, 'Left'));
+    await sleep(400);
+    const other = await page.touchscreen.touchStart(...await centreOf(page, 'Up'));
+    await sleep(100);
+    await other.end();
+    await sleep(300);
+    await finger.end();
+    const moved = from - await cannonAt(page);
+    assert.ok(moved >= 4 * 6, `the held Left moved the cannon ${moved} px`);
+    assert.ok(await page.evaluate(() => window.shotSeen), 'the second finger did not fire');
+  });
+}
+
+// A scripted pad through navigator.getGamepads, in the standard layout.
+const kPadParts = { F2: 9, F1: 8, Up: 0, Left: 14 };
+
+async function setPad(page, key, down) {
+  await page.evaluate((button, down) => {
+    if (button === undefined) window.testPad.axes[0] = down ? 0.9 : 0;  // the stick, for Right
+    else window.testPad.buttons[button] = { pressed: down, touched: down, value: down ? 1 : 0 };
+  }, kPadParts[key], down);
+}
+
+async function checkGamepad(browser, origin, reference, check, errors) {
+  const page = await newWindow(browser, errors);
+  await page.setViewport({ width: 1300, height: 1000 });
+  await open(page, origin, '');
+  await page.waitForFunction(() => window.zymborks.running);
+  await check('a gamepad starts, moves (stick), fires (A), pauses (Back), read only while connected', async () => {
+    assert.equal(await page.evaluate(() => window.zymborks.polling), false, 'pads are read with none connected');
+    await page.evaluate(() => {
+      const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
+      window.testPad = { index: 0, id: 'scripted pad', connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0] };
+      navigator.getGamepads = () => [window.testPad, null, null, null];
+      window.dispatchEvent(new Event('gamepadconnected'));
+    });
+    await playBy(page, {
+      press: async (key) => {
+        await setPad(page, key, true);
+        await sleep(100);
+        await setPad(page, key, false);
+        await sleep(50);
+      },
+      hold: async (key, ms) => {
+        await setPad(page, key, true);
+        await sleep(ms);
+        await setPad(page, key, false);
+      },
+    }, reference);
+    await page.evaluate(() => {
+      navigator.getGamepads = () => [null, null, null, null];
+      window.dispatchEvent(new Event('gamepaddisconnected'));
+    });
+    await page.waitForFunction(() => !window.zymborks.polling, { timeout: 2000 });
+  });
+}
+
+async function checkDesktop(browser, origin, reference, check, errors) {
+  const page = await newWindow(browser, errors);
+  await page.setViewport({ width: 1920, height: 1000 });
+  await open(page, origin, '');
+  await check('a 1920 x 1000 view shows the picture 1280 px wide, with no touch controls', async () => {
+    const picture = await assertFits(page, [], 0.9);
+    assert.equal(picture.width, 1280);
+    assert.equal(await page.$eval('[data-key=Up]', (fire) => fire.offsetParent), null, 'touch controls without touch');
+  });
+  await check('a hidden page holds the game, and shown again goes on from the same moment', async () => {
+    await page.waitForFunction(() => window.zymborks.running);
+    await startGame(page, reference['bonus_line.png']);
+    const cdp = await page.createCDPSession();
+    const { windowId } = await cdp.send('Browser.getWindowForTarget');
+    const show = (windowState) => cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState } });
+    await show('minimized');
+    await page.waitForFunction(() => document.hidden);
+    const hiddenAt = await page.evaluate(() => window.zymborks.now());
+    await sleep(200);  // whatever the game was drawing is done
+    const held = await canvasPixels(page);
+    await sleep(1500);
+    assert.equal(await page.evaluate(() => window.zymborks.now()), hiddenAt, 'the page\'s clock ran while hidden');
+    assert.ok(samePixels(await canvasPixels(page), held, [0, 0, 640, 480]), 'the game moved while hidden');
+    const shown = Date.now();
+    await show('normal');
+    await page.waitForFunction(() => !document.hidden);
+    await waitForCanvas(page, 'the march going on', 3, (p) => !samePixels(p, held, kPlayfield));
+    const since = await page.evaluate((hiddenAt) => window.zymborks.now() - hiddenAt, hiddenAt);
+    assert.ok(since <= Date.now() - shown + 500, `the clock jumped by the hidden time: ${since} ms since it was hidden`);
+  });
+}
+
+async function checkApp(browser, origin, pageDir, check, errors) {
+  await check('a first visit comes compressed and keeps the page offline: an offline reload plays', async () => {
+    const page = await newWindow(browser, errors);
+    await page.setCacheEnabled(false);
+    await page.evaluateOnNewDocument(() => {
+      let zymborks;
+      Object.defineProperty(window, 'zymborks', {
+        configurable: true,
+        get: () => zymborks,
+        set: (page) => {
+          zymborks = page;
+          const show = page.showRows;
+          page.showRows = function(...rows) {
+            if (window.firstPicture === undefined) window.firstPicture = performance.now();
+            return show.apply(this, rows);
+          };
+        },
+      });
+    });
+    await open(page, origin, '');
+    await page.waitForFunction(() => window.firstPicture !== undefined, { timeout: 10000 });
+    const visit = await page.evaluate(() => {
+      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+      const wasm = entries.find((entry) => entry.name.endsWith('.wasm'));
+      return {
+        transferred: entries.reduce((sum, entry) => sum + entry.transferSize, 0),
+        decoded: entries.reduce((sum, entry) => sum + entry.decodedBodySize, 0),
+        wasm: [wasm.encodedBodySize, wasm.decodedBodySize],
+        firstPicture: window.firstPicture,
+      };
+    });
+    console.log(`# first visit: ${(visit.transferred / 1024).toFixed(0)} KB transferred for ${(visit.decoded / 1024).toFixed(0)} KB; ` +
+                `first picture at ${visit.firstPicture.toFixed(0)} ms`);
+    assert.ok(visit.wasm[0] < visit.wasm[1] / 2, `the .wasm came uncompressed: ${visit.wasm}`);
+
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
+    await page.setOfflineMode(true);
+    await page.reload();
+    await page.waitForFunction(() => window.zymborks !== undefined);
+    await expectTitle(page, '0', 30);
+  });
+  await check('Chromium finds the page installable, its icons the sizes the manifest gives', async () => {
+    // Installing is for the browser's own profile, not for its private windows.
+    const page = await browser.newPage();
+    await open(page, origin, '');
+    const { installabilityErrors } = await (await page.createCDPSession()).send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    const manifest = JSON.parse(fs.readFileSync(path.join(pageDir, 'manifest.webmanifest'), 'utf8'));
+    for (const icon of manifest.icons.filter((icon) => icon.type === 'image/png')) {
+      const header = fs.readFileSync(path.join(pageDir, icon.src)).subarray(16, 24);  // IHDR's width, height
+      assert.equal(`${header.readUInt32BE(0)}x${header.readUInt32BE(4)}`, icon.sizes, icon.src);
+    }
+  });
+  await check('opened from a file, the page says it must be served over http(s)', async () => {
+    const page = await newWindow(browser, errors);
+    await page.goto(`file://${path.resolve(pageDir)}/index.html`);
+    await page.waitForFunction(() => /served over http\(s\)/.test(document.getElementById('message').textContent),
+                               { timeout: 5000 });
+  });
+}
+
 async function main() {
   if (!fs.existsSync(chromium)) {
     console.log(`SKIPPED: no browser: ${chromium} is missing (Debian's chromium package could not be installed)`);
@@ -433,7 +711,7 @@ async function main() {
   const bonusLine = reference['bonus_line.png'];  // the prompt box once play has begun
 
   const server = await serve(pageDir);
-  const origin = `http://127.0.0.1:${server.address().port}`;
+  const origin = server.origin;
   // The page's audio plays into the browser's own clocked sink, not the machine's sound
   // device: a sound server that is installed but not the user's (ALSA's pulse plugin
   // starts whenever any pulseaudio runs) stops Chromium's output after one burst.
@@ -524,7 +802,15 @@ async function main() {
       await expectTitle(page, best.trim(), 30);
     });
 
-    await checkStorage(browser, origin, bonusLine, check, errors);
+    // Each in a window of its own, side by side: nothing in them hangs on a few
+    // milliseconds, as the keys pressed inside an explosion's wait above do.
+    await Promise.all([
+      checkStorage(browser, origin, bonusLine, check, errors),
+      checkPhone(browser, origin, reference, check, errors),
+      checkGamepad(browser, origin, reference, check, errors),
+      checkDesktop(browser, origin, reference, check, errors),
+      checkApp(browser, origin, pageDir, check, errors),
+    ]);
     assert.deepEqual(errors, [], 'the page raised errors');
   } finally {
     await browser.close();
