@@ -98,10 +98,8 @@ build-tests:
 	  -DZYM_WINDOWS_ZIP=$(abspath $(WINDOWS_ZIP))
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-# The game keeps its best score in ZYMBORHI.DAT in the folder it runs in; a first run
-# starts from 0.
+# The game keeps its best score in the player's data folder; a first run starts from 0.
 run: build
-	@[ -e ZYMBORHI.DAT ] || printf '0\r\n' > ZYMBORHI.DAT
 	$(BUILD_DIR)/zymborks
 
 build-asan:

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/options.hpp"
+#include "app/settings.hpp"
 #include "flow/program.hpp"
 #include "flow/score_home.hpp"
 #include "platform/recording.hpp"
@@ -31,18 +32,28 @@ int main(int argc, char** argv) {
         std::cout << "zymborks " << zym::kVersion << "\n";
         return 0;
     }
+    zym::Settings settings;
+    const std::string config = options.config.empty() ? zym::player_settings_file() : options.config;
+    if (!config.empty()) zym::read_settings_file(config, !options.config.empty(), settings, std::cerr);
+    zym::apply_command_line(options, settings);
+    if (options.print_config) {
+        std::cout << zym::settings_text(settings);
+        return 0;
+    }
     if (!zym::desktop::choose_video_driver()) {
         std::cerr << "zymborks: " << zym::desktop::kNoDisplay << "\n";
         return 2;
     }
     zym::desktop::quiet_sound_library();
     try {
-        std::string score_file = zym::kHighScoreFile;
-        if (options.home) score_file = zym::prepare_player_score_file();
+        const std::string score_file = options.here ? zym::kHighScoreFile : zym::prepare_player_score_file();
         zym::SdlPlatform::Options window;
-        window.sound = !options.mute;
-        window.scale = options.scale;
-        window.fullscreen = options.fullscreen;
+        window.sound = !settings.mute;
+        window.scale = settings.scale;
+        window.fullscreen = settings.fullscreen;
+        window.volume = settings.volume;
+        window.audio_burst = settings.audio_buffer;
+        window.bindings = settings.bindings;
         std::optional<zym::RecordingFile> record;
         if (!options.record.empty()) {
             try {

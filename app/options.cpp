@@ -6,30 +6,41 @@ namespace zym {
 
 namespace {
 
-enum Option { help = 1, version, mute, home, fullscreen, scale, record };
+enum Option { help = 1, version, print_config, mute, home, here, fullscreen, scale, volume, config, record };
 
 const option kOptions[] = {
     {"help", no_argument, nullptr, help},
     {"version", no_argument, nullptr, version},
+    {"print-config", no_argument, nullptr, print_config},
     {"mute", no_argument, nullptr, mute},
     {"home", no_argument, nullptr, home},
+    {"here", no_argument, nullptr, here},
     {"fullscreen", no_argument, nullptr, fullscreen},
     {"scale", required_argument, nullptr, scale},
+    {"volume", required_argument, nullptr, volume},
+    {"config", required_argument, nullptr, config},
     {"record", required_argument, nullptr, record},
     {nullptr, 0, nullptr, 0},
 };
 
-int whole_scale(const std::string& text) {
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9' || value > 100) throw UsageError("--scale takes a whole number from 1 to 16");
-        value = value * 10 + (c - '0');
-    }
-    if (value < 1 || value > 16) throw UsageError("--scale takes a whole number from 1 to 16");
-    return value;
+int option_number(const std::string& text, const char* option, int low, int high) {
+    if (const std::optional<int> value = whole_number(text, low, high)) return *value;
+    throw UsageError(std::string(option) + " takes a whole number from " + std::to_string(low) + " to " +
+                     std::to_string(high));
 }
 
 }  // namespace
+
+std::optional<int> whole_number(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
 
 CommandLine parse_command_line(int argc, char** argv) {
     CommandLine line;
@@ -43,10 +54,14 @@ CommandLine parse_command_line(int argc, char** argv) {
         switch (found) {
             case help: line.help = true; break;
             case version: line.version = true; break;
+            case print_config: line.print_config = true; break;
             case mute: line.mute = true; break;
-            case home: line.home = true; break;
+            case home: line.here = false; break;
+            case here: line.here = true; break;
             case fullscreen: line.fullscreen = true; break;
-            case scale: line.scale = whole_scale(optarg); break;
+            case scale: line.scale = option_number(optarg, "--scale", 1, 16); break;
+            case volume: line.volume = option_number(optarg, "--volume", 0, 100); break;
+            case config: line.config = optarg; break;
             case record: line.record = optarg; break;
             case ':': throw UsageError("option '" + given + "' needs a value");
             default: throw UsageError("unknown or ambiguous option '" + given + "'");
@@ -64,13 +79,20 @@ std::string usage_text() {
            "      --scale N      open the window at N times 640 x 480 (by default the largest\n"
            "                     that fits the desktop)\n"
            "      --mute         play without sound (no sound device is opened)\n"
+           "      --volume N     the sound's level, from 0 to 100 (the default)\n"
            "      --record FILE  write the keys of the game as a zymborks-sim script to FILE\n"
+           "      --here         keep the best score in ZYMBORHI.DAT in the current folder, which\n"
+           "                     must hold it, not in the data folder\n"
            "      --home         keep the best score in $XDG_DATA_HOME/zymborks/ (by default\n"
-           "                     ~/.local/share/zymborks/), not in ZYMBORHI.DAT in the current folder\n"
+           "                     ~/.local/share/zymborks/), made the first time: the default\n"
+           "      --config FILE  read the settings from FILE, not from\n"
+           "                     $XDG_CONFIG_HOME/zymborks/zymborks.conf (by default ~/.config/...)\n"
+           "      --print-config show every setting in effect, in the settings file's form, and exit\n"
            "      --help         show this help and exit\n"
            "      --version      show the version and exit\n"
            "\n"
-           "Keys: F2 starts a game, Left and Right move, Up fires, F1 pauses (then F2 goes on\n"
+           "Options win over the settings file. Keys (the settings file can change them): F2\n"
+           "starts a game, Left and Right move, Up fires, F1 or Escape pauses (then F2 goes on\n"
            "and F10 quits), Alt+Enter switches full screen. A gamepad's d-pad or left stick\n"
            "moves, A fires, Start is F2, Back is F1 and the guide button F10.\n";
 }

@@ -70,6 +70,9 @@ inline bool faulted(const char* call) {
 // environment: $XDG_DATA_HOME/zymborks (~/.local/share/zymborks) on POSIX systems,
 // %APPDATA%\zymborks on Windows. Throws std::runtime_error when the environment names none.
 std::filesystem::path player_data_folder();
+// The folder of the player's settings: $XDG_CONFIG_HOME/zymborks (~/.config/zymborks)
+// on POSIX systems; beside the best score on Windows. Throws as player_data_folder() does.
+std::filesystem::path player_settings_folder();
 // A path in the UTF-8 the game's texts and file calls take.
 std::string utf8(const std::filesystem::path& path);
 

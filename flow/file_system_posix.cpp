@@ -156,6 +156,10 @@ bool process_runs(long id) { return ::kill(static_cast<pid_t>(id), 0) == 0 || er
 
 std::filesystem::path player_data_folder() { return xdg_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
+std::filesystem::path player_settings_folder() {
+    return xdg_config_folder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
 // Paths are bytes here, taken as they are.
 std::string utf8(const std::filesystem::path& path) { return path.string(); }
 

@@ -208,6 +208,8 @@ std::filesystem::path player_data_folder() {
     return std::filesystem::path(app_data) / L"zymborks";
 }
 
+std::filesystem::path player_settings_folder() { return player_data_folder(); }
+
 std::string utf8(const std::filesystem::path& path) {
     const std::wstring& text = path.native();
     const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);

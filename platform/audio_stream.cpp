@@ -4,8 +4,8 @@
 
 namespace zym {
 
-AudioStream::AudioStream(Nanos (*clock)(), int burst)
-    : clock_(clock), burst_(burst), lead_(std::max<std::int64_t>(3 * burst, kSampleRate * 32 / 1000)) {}
+AudioStream::AudioStream(Nanos (*clock)(), int burst, int volume)
+    : clock_(clock), burst_(burst), lead_(std::max<std::int64_t>(3 * burst, kSampleRate * 32 / 1000)), wave_(volume) {}
 
 void AudioStream::send(const Message& message) {
     // A full ring means the device has stopped taking sound: the game goes on regardless.

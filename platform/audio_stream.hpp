@@ -40,8 +40,9 @@ class AudioStream {
 public:
     // `clock`: the real clock the timeline is paced by; `burst`: the samples the device
     // asks for at a time. The stream plays three bursts, and at least 32 ms, behind the
-    // timeline, so changes are always stamped ahead of it.
-    AudioStream(Nanos (*clock)(), int burst);
+    // timeline, so changes are always stamped ahead of it. `volume`: percent of the
+    // simulator's level.
+    AudioStream(Nanos (*clock)(), int burst, int volume = 100);
 
     // Game thread: a tone change; the stream's count tied to the timeline again.
     void tone(ToneChange change) { send({Message::Kind::tone, change, 0}); }

@@ -32,7 +32,7 @@ void SquareWave::render(std::int16_t* out, std::int64_t count) {
             phase_ += static_cast<std::uint32_t>(step_ * static_cast<std::uint64_t>(run_end - position_));
         } else {
             for (std::int64_t i = position_; i < run_end; ++i) {
-                const std::int16_t sample = phase_ < 0x80000000u ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
+                const std::int16_t sample = phase_ < 0x80000000u ? amplitude_ : static_cast<std::int16_t>(-amplitude_);
                 phase_ += step_;
                 *out++ = sample;
             }

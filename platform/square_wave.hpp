@@ -14,6 +14,9 @@ class SquareWave {
 public:
     static constexpr std::int16_t kAmplitude = 6000;
 
+    // `volume` in percent scales the amplitude: at 100 the samples are the simulator's.
+    explicit SquareWave(int volume = 100) : amplitude_(static_cast<std::int16_t>(kAmplitude * volume / 100)) {}
+
     // Changes must come in stamp order; one stamped behind the render position takes
     // effect at once.
     void change(ToneChange change) { pending_.push_back(change); }
@@ -26,6 +29,7 @@ public:
     bool idle() const { return pending_.empty() && step_ == 0; }
 
 private:
+    std::int16_t amplitude_;
     std::deque<ToneChange> pending_;
     std::int64_t position_ = 0;
     std::uint32_t phase_ = 0;  // one wave cycle is 2^32

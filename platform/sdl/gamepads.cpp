@@ -6,13 +6,15 @@ namespace zym {
 
 namespace {
 
-constexpr std::uint8_t kUp = 0x48, kLeft = 0x4B, kRight = 0x4D;
 constexpr Sint16 kHalfTravel = 16384;
 constexpr int kStickPart = SDL_CONTROLLER_BUTTON_MAX;  // the stick's sources follow the buttons'
 
 }  // namespace
 
-Gamepads::Gamepads() {
+Gamepads::Gamepads(const Bindings& bindings) {
+    for (int key = 0; key < kGameKeys; ++key)
+        for (const SDL_GameControllerButton button : bindings.buttons[key])
+            keys_[button] = game_key_press(static_cast<GameKey>(key));
     // Without a controller subsystem the keyboard still plays.
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
@@ -22,16 +24,8 @@ Gamepads::~Gamepads() {
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
-KeyPress Gamepads::key_of(SDL_GameControllerButton button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return {kUp, 0};
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return {kLeft, 0};
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return {kRight, 0};
-        case SDL_CONTROLLER_BUTTON_START: return {0x3C, 0};  // F2
-        case SDL_CONTROLLER_BUTTON_BACK: return {0x3B, 0};   // F1
-        case SDL_CONTROLLER_BUTTON_GUIDE: return {0x44, 0};  // F10
-        default: return {};
-    }
+KeyPress Gamepads::key_of(SDL_GameControllerButton button) const {
+    return button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX ? keys_[button] : KeyPress{};
 }
 
 Gamepads::Pad* Gamepads::find(SDL_JoystickID id) {
@@ -71,7 +65,7 @@ std::vector<Gamepads::Change> Gamepads::handle(const SDL_Event& event) {
             if (side == pad->stick) break;
             const auto stick_source = [&](int s) { return source(pad->id, kStickPart + (s > 0 ? 1 : 0)); };
             if (pad->stick != 0) changes.push_back({{}, stick_source(pad->stick), false});
-            if (side != 0) changes.push_back({{side < 0 ? kLeft : kRight, 0}, stick_source(side), true});
+            if (side != 0) changes.push_back({game_key_press(side < 0 ? GameKey::left : GameKey::right), stick_source(side), true});
             pad->stick = side;
             break;
         }

@@ -1,12 +1,13 @@
 #pragma once
 // Gamepads through SDL's game controller interface, plugged in and out at any time, as
-// keys: left and right on the d-pad or past half the left stick's travel move the cannon,
-// A fires, Start is F2, Back is F1 and the guide button F10.
+// keys: the buttons as bound (by default left and right on the d-pad move the cannon, A
+// fires, Start is F2, Back is F1 and the guide button F10), and past half the left
+// stick's travel left and right.
 #include <SDL.h>
 
 #include <vector>
 
-#include "services/platform.hpp"
+#include "platform/sdl/bindings.hpp"
 
 namespace zym {
 
@@ -19,7 +20,7 @@ public:
         bool down;
     };
 
-    Gamepads();
+    explicit Gamepads(const Bindings& bindings);
     ~Gamepads();
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
@@ -28,10 +29,10 @@ public:
     // and go; a pad unplugged lets go of what it held).
     std::vector<Change> handle(const SDL_Event& event);
 
-    // The key a button stands for; none for the buttons the game has no use for.
-    static KeyPress key_of(SDL_GameControllerButton button);
-
 private:
+    // The key a button stands for; none for the buttons the game has no use for.
+    KeyPress key_of(SDL_GameControllerButton button) const;
+
     struct Pad {
         SDL_JoystickID id;
         SDL_GameController* controller;
@@ -40,6 +41,7 @@ private:
     Pad* find(SDL_JoystickID id);
     static int source(SDL_JoystickID id, int part) { return 0x10000 + id * 64 + part; }
 
+    std::array<KeyPress, SDL_CONTROLLER_BUTTON_MAX> keys_{};
     bool started_ = false;
     std::vector<Pad> pads_;
 };

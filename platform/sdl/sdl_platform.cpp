@@ -17,9 +17,6 @@ namespace zym {
 namespace {
 
 constexpr Nanos kMillisecond = 1'000'000;
-// Samples a callback asks for: 10 ms exactly, so that even the dummy driver, which
-// sleeps whole milliseconds between callbacks, keeps time.
-constexpr int kBurst = 480;
 
 [[noreturn]] void sdl_failure(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
@@ -30,28 +27,18 @@ Nanos SdlPlatform::steady_now() {
         .count();
 }
 
-KeyPress SdlPlatform::translate(SDL_Scancode scancode) {
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10)
-        return {static_cast<std::uint8_t>(0x3B + (scancode - SDL_SCANCODE_F1)), 0};
-    switch (scancode) {
-        case SDL_SCANCODE_UP: case SDL_SCANCODE_KP_8: return {0x48, 0};
-        case SDL_SCANCODE_LEFT: case SDL_SCANCODE_KP_4: return {0x4B, 0};
-        case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_KP_6: return {0x4D, 0};
-        case SDL_SCANCODE_DOWN: case SDL_SCANCODE_KP_2: return {0x50, 0};
-        case SDL_SCANCODE_RETURN: case SDL_SCANCODE_KP_ENTER: return {0x1C, kEnterByte};
-        case SDL_SCANCODE_BACKSPACE: return {0x0E, kBackspaceByte};
-        case SDL_SCANCODE_ESCAPE: return {0x01, kEscapeByte};
-        default: return {};  // printable keys arrive as text input
-    }
-}
-
-SdlPlatform::SdlPlatform(const Options& options) : PacedPlatform(1'000'000'000 / 60), sound_wanted_(options.sound) {
+SdlPlatform::SdlPlatform(const Options& options)
+    : PacedPlatform(1'000'000'000 / 60),
+      keys_(options.bindings),
+      sound_wanted_(options.sound),
+      volume_(options.volume),
+      burst_wanted_(options.audio_burst) {
     // A windowed game has no reason to turn the desktop's compositor off, and the picture
     // goes to the window surface: no GL context, which would cost far more than it gives.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) sdl_failure("cannot start the display");
-    pads_ = std::make_unique<Gamepads>();
+    pads_ = std::make_unique<Gamepads>(options.bindings);
 
     int scale = std::max(0, options.scale);
     SDL_Rect usable;
@@ -104,12 +91,18 @@ void SdlPlatform::open_sound() {
         want.freq = kSampleRate;
         want.format = AUDIO_S16SYS;
         want.channels = 1;
-        want.samples = kBurst;
+        // SDL's dummy driver sleeps whole milliseconds between callbacks: a burst of whole
+        // milliseconds keeps it in time.
+        const char* driver = SDL_GetCurrentAudioDriver();
+        const bool dummy = driver && SDL_strcmp(driver, "dummy") == 0;
+        const int whole_ms = kSampleRate / 1000;
+        want.samples = static_cast<Uint16>(dummy ? std::max(whole_ms, burst_wanted_ / whole_ms * whole_ms) : burst_wanted_);
         want.callback = &SdlPlatform::audio_callback;
         want.userdata = this;
         SDL_AudioSpec have{};
-        // No changes allowed: the stream is rendered at 48 kHz mono, sample for sample.
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        // The stream is rendered at 48 kHz mono, sample for sample; the device may choose
+        // its own burst.
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
         if (audio_ != 0) burst_ = have.samples;
     }
     if (audio_ == 0) {
@@ -117,7 +110,7 @@ void SdlPlatform::open_sound() {
         if (!std::exchange(told_no_sound_, true)) std::cerr << "no sound device: playing silently\n";
         return;
     }
-    stream_ = std::make_unique<AudioStream>(&SdlPlatform::steady_now, burst_);
+    stream_ = std::make_unique<AudioStream>(&SdlPlatform::steady_now, burst_, volume_);
     // The device counts from here; the next start of the ticker ties it to the timeline.
     anchor_sound();
     SDL_PauseAudioDevice(audio_, 0);
@@ -184,9 +177,12 @@ void SdlPlatform::handle(const SDL_Event& event, Nanos when) {
                 toggle_full_screen();
                 break;
             }
-            const KeyPress press = translate(key.scancode);
+            // The desktop's own way to quit a program, as closing the window does; by the
+            // layout's letter, as desktop shortcuts go.
+            if (key.sym == SDLK_q && (key.mod & KMOD_CTRL)) throw ProgramExit{0};
+            const KeyPress press = keys_[key.scancode];
             if (press.code == 0 && press.ch == 0) break;
-            // A keypad arrow that a trap takes must not also type its digit.
+            // A bound key, or a keypad arrow, must not also type its character.
             suppress_text_ = press.ch == 0;
             trace('k');
             arrived(press, when, key.scancode);

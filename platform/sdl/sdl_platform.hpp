@@ -17,6 +17,7 @@
 
 #include "platform/paced_platform.hpp"
 #include "platform/picture.hpp"
+#include "platform/sdl/bindings.hpp"
 #include "platform/sdl/gamepads.hpp"
 
 namespace zym {
@@ -28,6 +29,9 @@ public:
         int scale = 0;            // 0: the largest whole scale whose window fits the desktop
         bool fullscreen = false;
         bool sound = true;        // false: no sound device is opened
+        int volume = 100;         // percent of the simulator's level
+        int audio_burst = 1024;   // samples asked of the sound device at a time
+        Bindings bindings = Bindings();
         std::ostream* record = nullptr;  // receives the keys handed over, as a runner script
     };
 
@@ -42,9 +46,6 @@ public:
     SDL_Window* window() const { return window_; }
     void present() override;
 
-    // The PC key-down code and buffer byte of an SDL key, by its place on the keyboard:
-    // both the arrow block and the keypad arrows act as the trapped arrows.
-    static KeyPress translate(SDL_Scancode scancode);
     // The steady clock the window is paced by.
     static Nanos steady_now();
 
@@ -79,10 +80,13 @@ private:
     std::vector<SDL_Rect> bands_;  // the window's rows to update, kept to spare allocations
     std::array<std::uint32_t, 16> colours_{};
     bool window_changed_ = true;
+    KeyMap keys_;
     bool suppress_text_ = false;  // drops the text of a key that a trap consumed, or of a desktop repeat
     std::unique_ptr<Gamepads> pads_;
 
     bool sound_wanted_;
+    int volume_;
+    int burst_wanted_;
     bool told_no_sound_ = false;
     SDL_AudioDeviceID audio_ = 0;
     int burst_ = 0;  // samples a callback asks for

@@ -92,7 +92,7 @@ TEST_F(InstalledGame, InstallsAMenuEntryIconsManualsListingAndLicences) {
     const Ran valid = run_command("desktop-file-validate " + entry + " 2>&1");
     EXPECT_EQ(valid.status, 0);
     EXPECT_EQ(valid.out, "");
-    EXPECT_NE(read_text(entry).find("\nExec=" + prefix + "/bin/zymborks --home\n"), std::string::npos)
+    EXPECT_NE(read_text(entry).find("\nExec=" + prefix + "/bin/zymborks\n"), std::string::npos)
         << read_text(entry);
     // The software centres' listing names that entry and passes the validator as it is.
     const Ran listing = run_command("appstreamcli validate --no-net " + prefix +

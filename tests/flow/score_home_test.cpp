@@ -1,5 +1,5 @@
-// The best score in the player's data folder (--home): where it goes, the first run's
-// folder and file, and failures that name the path.
+// The best score in the player's data folder (the default): where it goes, the first
+// run's folder and file, and failures that name the path; where the settings file is.
 #include "flow/score_home.hpp"
 
 #include <gtest/gtest.h>
@@ -37,6 +37,29 @@ TEST(HomeScoreFile, LivesUnderTheDataFolderTheEnvironmentNames) {
         EXPECT_EQ(TempDir::read(c.expected), "0\r\n") << c.expected;
     }
     EXPECT_FALSE(fs::exists("relative"));
+}
+
+TEST(HomeScoreFile, TheSettingsLiveUnderTheSettingsFolderByTheSameRules) {
+    const struct {
+        const char* xdg_config_home;
+        const char* home;
+        std::string expected;  // empty: nowhere
+    } cases[] = {
+        {"/cfg", "/home/me", "/cfg/zymborks"},
+        {nullptr, "/home/me", "/home/me/.config/zymborks"},
+        {"", "/home/me", "/home/me/.config/zymborks"},
+        {"cfg", "/home/me", "/home/me/.config/zymborks"},  // not absolute: ignored
+        {nullptr, nullptr, ""},
+        {"cfg", "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string given = c.xdg_config_home ? c.xdg_config_home : "unset";
+        if (c.expected.empty()) {
+            EXPECT_THROW(xdg_config_folder(c.xdg_config_home, c.home), std::runtime_error) << given;
+        } else {
+            EXPECT_EQ(xdg_config_folder(c.xdg_config_home, c.home).string(), c.expected) << given;
+        }
+    }
 }
 
 TEST(HomeScoreFile, KeepsAFileThatIsThere) {

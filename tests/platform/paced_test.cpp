@@ -121,9 +121,9 @@ private:
     static Nanos device_clock() { return device_now_; }
 
 public:
-    void open_sound() {
+    void open_sound(int volume = 100) {
         device_now_ = real;
-        stream_ = std::make_unique<AudioStream>(&device_clock, kBurst);
+        stream_ = std::make_unique<AudioStream>(&device_clock, kBurst, volume);
         anchor_sound();
     }
 
@@ -375,42 +375,44 @@ TEST(PacedHandOver, AStallMovesTheTimelineOnInsteadOfRacing) {
 TEST(PacedSound, TheDeviceStreamPlaysTheNotesOnTheSimulatorsSamples) {
     // Twelve seconds of the title: the lettered prompt's notes and the point table's march
     // notes, played through the window's audio stream with a 32 ms lead, against the
-    // simulator's sound of the same run.
-    testing::TempDir dir;
-    const Nanos origin = 5'000 * kMs, length = 12'000 * kMs;
-    testing::TempDir::write("ZYMBORHI.DAT", "0\r\n");
-    FakeWindow window({}, origin + length);
-    window.open_sound();
-    {
-        Services services(window);
-        Game game(services);
-        EXPECT_EQ(run_program(game), 0);
-    }
+    // simulator's sound of the same run; at half the volume, each exactly halved.
+    for (const int volume : {100, 50}) {
+        testing::TempDir dir;
+        const Nanos origin = 5'000 * kMs, length = 12'000 * kMs;
+        testing::TempDir::write("ZYMBORHI.DAT", "0\r\n");
+        FakeWindow window({}, origin + length);
+        window.open_sound(volume);
+        {
+            Services services(window);
+            Game game(services);
+            EXPECT_EQ(run_program(game), 0);
+        }
 
-    std::vector<std::int16_t> expected;
-    ScriptEvent end;
-    end.kind = ScriptEvent::Kind::end;
-    end.time = window.now();
-    SimPlatform sim({end}, true, collect_sound(expected));
-    {
-        Services services(sim);
-        Game game(services);
-        EXPECT_EQ(run_program(game), 0);
-    }
-    sim.finish_sound();
+        std::vector<std::int16_t> expected;
+        ScriptEvent end;
+        end.kind = ScriptEvent::Kind::end;
+        end.time = window.now();
+        SimPlatform sim({end}, true, collect_sound(expected));
+        {
+            Services services(sim);
+            Game game(services);
+            EXPECT_EQ(run_program(game), 0);
+        }
+        sim.finish_sound();
 
-    // Every sample the device played is the simulator's; and it played the notes.
-    std::size_t compared = 0, sounding = 0, onsets = 0;
-    for (const auto& [sample, value] : window.played) {
-        if (sample < 0 || sample >= static_cast<std::int64_t>(expected.size())) continue;
-        ASSERT_EQ(value, expected[sample]) << "sample " << sample;
-        ++compared;
-        sounding += value != 0;
-        onsets += value != 0 && sample > 0 && expected[sample - 1] == 0;
+        // Every sample the device played is the simulator's; and it played the notes.
+        std::size_t compared = 0, sounding = 0, onsets = 0;
+        for (const auto& [sample, value] : window.played) {
+            if (sample < 0 || sample >= static_cast<std::int64_t>(expected.size())) continue;
+            ASSERT_EQ(value, expected[sample] * volume / 100) << "sample " << sample << ", volume " << volume;
+            ++compared;
+            sounding += value != 0;
+            onsets += value != 0 && sample > 0 && expected[sample - 1] == 0;
+        }
+        EXPECT_GT(compared, expected.size() * 9 / 10);
+        EXPECT_GT(sounding, 12000u);  // a quarter of a second of notes at least
+        EXPECT_GE(onsets, 14u) << sounding;  // at least the fourteen lettered notes
     }
-    EXPECT_GT(compared, expected.size() * 9 / 10);
-    EXPECT_GT(sounding, 12000u);  // a quarter of a second of notes at least
-    EXPECT_GE(onsets, 14u) << sounding;  // at least the fourteen lettered notes
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Keys and gamepads in the window. Keys held repeat at the game's own pace, never the
 // desktop's; losing the focus lets go of them. Gamepads, through SDL's virtual joystick
 // (no hardware), plugged in while the game runs: their buttons and stick become the
-// game's keys, with the same repeat, and unplugging lets go of everything.
+// game's keys, with the same repeat, and unplugging lets go of everything. Keys and
+// buttons bound anew give the game's keys in place of the defaults.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -18,12 +19,13 @@ constexpr Nanos kMs = 1'000'000;
 struct Stamped {
     Nanos time;
     std::uint8_t code;
+    char ch;
 };
 
 class Keys : public KeySink {
 public:
     explicit Keys(Platform& platform) : platform_(platform) {}
-    void key_down(KeyPress key) override { got.push_back({platform_.now(), key.code}); }
+    void key_down(KeyPress key) override { got.push_back({platform_.now(), key.code, key.ch}); }
     std::vector<Stamped> take() { return std::exchange(got, {}); }
     std::vector<Stamped> got;
 
@@ -36,18 +38,26 @@ protected:
     InputTest() {
         // The test's window may not have the focus; a player's always does.
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        raster.open_screen();
+        open(Bindings());
+    }
+    ~InputTest() override { close(); }
+
+    void open(const Bindings& bindings) {
         SdlPlatform::Options options;
         options.title = "The Zymborks (gamepad test)";
         options.scale = 1;
         options.sound = false;
+        options.bindings = bindings;
         platform = std::make_unique<SdlPlatform>(options);
-        raster.open_screen();
         keys = std::make_unique<Keys>(*platform);
         platform->connect(keys.get(), nullptr, &raster);
     }
-    ~InputTest() override {
+    void close() {
         platform->connect(nullptr, nullptr, nullptr);
         if (device >= 0) SDL_JoystickDetachVirtual(device);
+        device = -1;
+        platform.reset();
     }
 
     void plug_in() {
@@ -76,6 +86,14 @@ protected:
         event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.key.repeat = desktop_repeat;
         event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+    }
+    // The text the desktop sends after a key-down of a printable key.
+    void text(const char* typed) {
+        SDL_Event event{};
+        event.type = SDL_TEXTINPUT;
+        event.text.windowID = SDL_GetWindowID(platform->window());
+        SDL_strlcpy(event.text.text, typed, sizeof event.text.text);
         SDL_PushEvent(&event);
     }
     void lose_focus() {
@@ -108,6 +126,45 @@ protected:
     int device = -1;
     SDL_Joystick* joystick = nullptr;
 };
+
+TEST(SdlKeys, KeysGiveTheGamesKeysByTheirPlaceAsBound) {
+    Bindings bound;
+    bound.bind(GameKey::left, std::vector<SDL_Scancode>{SDL_SCANCODE_A, SDL_SCANCODE_LEFT});
+    bound.bind(GameKey::fire, std::vector<SDL_Scancode>{SDL_SCANCODE_SPACE, SDL_SCANCODE_F3});
+    bound.bind(GameKey::pause, std::vector<SDL_Scancode>{SDL_SCANCODE_P});
+    const KeyMap defaults{Bindings()}, keys{bound};
+    const struct {
+        SDL_Scancode scancode;
+        KeyPress by_default, as_bound;
+    } cases[] = {
+        {SDL_SCANCODE_UP, {0x48, 0}, {}},  // fire is Space and F3 now
+        {SDL_SCANCODE_KP_8, {0x48, 0}, {}},
+        {SDL_SCANCODE_SPACE, {}, {0x48, 0}},  // no longer typed
+        {SDL_SCANCODE_F3, {0x3D, 0}, {0x48, 0}},
+        {SDL_SCANCODE_LEFT, {0x4B, 0}, {0x4B, 0}},
+        {SDL_SCANCODE_KP_4, {0x4B, 0}, {}},
+        {SDL_SCANCODE_A, {}, {0x4B, 0}},
+        {SDL_SCANCODE_RIGHT, {0x4D, 0}, {0x4D, 0}},
+        {SDL_SCANCODE_KP_6, {0x4D, 0}, {0x4D, 0}},
+        {SDL_SCANCODE_F1, {0x3B, 0}, {}},
+        {SDL_SCANCODE_ESCAPE, {0x3B, 0}, {}},
+        {SDL_SCANCODE_P, {}, {0x3B, 0}},
+        {SDL_SCANCODE_F2, {0x3C, 0}, {0x3C, 0}},
+        {SDL_SCANCODE_F4, {0x3E, 0}, {0x3E, 0}},
+        {SDL_SCANCODE_F10, {0x44, 0}, {0x44, 0}},
+        {SDL_SCANCODE_DOWN, {0x50, 0}, {0x50, 0}},
+        {SDL_SCANCODE_RETURN, {0x1C, 13}, {0x1C, 13}},
+        {SDL_SCANCODE_BACKSPACE, {0x0E, 8}, {0x0E, 8}},
+        {SDL_SCANCODE_B, {}, {}},  // letters come as text
+    };
+    for (const auto& c : cases) {
+        const char* name = SDL_GetScancodeName(c.scancode);
+        EXPECT_EQ(defaults[c.scancode].code, c.by_default.code) << name;
+        EXPECT_EQ(defaults[c.scancode].ch, c.by_default.ch) << name;
+        EXPECT_EQ(keys[c.scancode].code, c.as_bound.code) << name;
+        EXPECT_EQ(keys[c.scancode].ch, c.as_bound.ch) << name;
+    }
+}
 
 TEST_F(InputTest, HeldKeysRepeatAtTheGamesPaceNotTheDesktops) {
     key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT);
@@ -147,6 +204,66 @@ TEST_F(InputTest, HeldKeysRepeatAtTheGamesPaceNotTheDesktops) {
     lose_focus();
     run(400);
     expect_repeating(keys->take(), 0x48, 2, 4);
+}
+
+TEST_F(InputTest, BoundKeysAndButtonsGiveTheGamesKeysAndNothingElse) {
+    close();
+    Bindings bound;
+    bound.bind(GameKey::fire, std::vector<SDL_Scancode>{SDL_SCANCODE_SPACE});
+    bound.bind(GameKey::left, std::vector<SDL_Scancode>{SDL_SCANCODE_A});
+    bound.bind(GameKey::fire, std::vector<SDL_GameControllerButton>{SDL_CONTROLLER_BUTTON_B});
+    bound.bind(GameKey::pause, std::vector<SDL_GameControllerButton>{SDL_CONTROLLER_BUTTON_X});
+    open(bound);
+
+    // Held, a bound key repeats as its game key does; its letter is not typed.
+    key(SDL_KEYDOWN, SDL_SCANCODE_A);
+    text("a");
+    run(330);
+    key(SDL_KEYUP, SDL_SCANCODE_A);
+    run(300);
+    const std::vector<Stamped> left = keys->take();
+    expect_repeating(left, 0x4B, 2, 4);
+    for (const Stamped& got : left) EXPECT_EQ(got.ch, 0);
+    key(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    text(" ");
+    run(100);
+    key(SDL_KEYUP, SDL_SCANCODE_SPACE);
+    run(100);
+    const std::vector<Stamped> fire = keys->take();
+    ASSERT_EQ(fire.size(), 1u);
+    EXPECT_EQ(fire[0].code, 0x48);
+    EXPECT_EQ(fire[0].ch, 0);
+    // Up fired by default only; a letter nobody bound is typed.
+    key(SDL_KEYDOWN, SDL_SCANCODE_UP);
+    key(SDL_KEYDOWN, SDL_SCANCODE_B);
+    text("b");
+    run(100);
+    key(SDL_KEYUP, SDL_SCANCODE_UP);
+    key(SDL_KEYUP, SDL_SCANCODE_B);
+    const std::vector<Stamped> typed = keys->take();
+    ASSERT_EQ(typed.size(), 1u);
+    EXPECT_EQ(typed[0].code, 0);
+    EXPECT_EQ(typed[0].ch, 'b');
+
+    plug_in();
+    const std::pair<SDL_GameControllerButton, std::uint8_t> taps[] = {
+        {SDL_CONTROLLER_BUTTON_B, 0x48},
+        {SDL_CONTROLLER_BUTTON_X, 0x3B},
+        {SDL_CONTROLLER_BUTTON_A, 0},  // fire by default only
+        {SDL_CONTROLLER_BUTTON_BACK, 0},
+        {SDL_CONTROLLER_BUTTON_START, 0x3C},
+    };
+    for (const auto& [b, code] : taps) {
+        button(b, true);
+        run(100);
+        button(b, false);
+        run(100);
+        const std::vector<Stamped> got = keys->take();
+        ASSERT_EQ(got.size(), code ? 1u : 0u) << b;
+        if (code) {
+            EXPECT_EQ(got[0].code, code) << b;
+        }
+    }
 }
 
 TEST_F(InputTest, ButtonsAreTheGamesKeys) {

@@ -125,17 +125,5 @@ TEST(SdlWindow, ShowsThePaletteColoursWhereTheRasterHasThem) {
     XCloseDisplay(display);
 }
 
-TEST(SdlKeys, ArrowBlockAndKeypadArrowsAreTheTrappedArrows) {
-    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_UP).code, 0x48);
-    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_KP_8).code, 0x48);
-    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_LEFT).code, 0x4B);
-    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_KP_4).code, 0x4B);
-    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_RIGHT).code, 0x4D);
-    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_F1).code, 0x3B);
-    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_F10).code, 0x44);
-    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_RETURN).ch, 13);
-    EXPECT_EQ(SdlPlatform::translate(SDL_SCANCODE_A).code, 0);  // letters come as text
-}
-
 }  // namespace
 }  // namespace zym

@@ -1,0 +1,191 @@
+// The settings file: every setting read and written back in the file's form, comments
+// and blanks, bad lines named by file and line and ignored, missing and unreadable files,
+// and the command line winning over the file.
+#include "app/settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "temp_dir.hpp"
+
+namespace zym::testing {
+namespace {
+
+struct Read {
+    Settings settings;
+    std::string errors;
+};
+
+Read read(const std::string& text) {
+    Read result;
+    std::istringstream lines(text);
+    std::ostringstream errors;
+    read_settings(lines, "test.conf", result.settings, errors);
+    result.errors = errors.str();
+    return result;
+}
+
+// The line of `setting` in --print-config's text.
+std::string line_of(const Settings& settings, const std::string& setting) {
+    std::istringstream lines(settings_text(settings));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(setting + " =", 0) == 0) return line;
+    return "(" + setting + " missing)";
+}
+
+TEST(SettingsFile, ReadsEverySettingAndWritesItBackInTheFilesForm) {
+    const Settings defaults;
+    const std::vector<std::pair<std::string, std::string>> lines_by_default = {
+        {"scale", "scale = auto"},
+        {"fullscreen", "fullscreen = no"},
+        {"mute", "mute = no"},
+        {"volume", "volume = 100"},
+        {"audio_buffer", "audio_buffer = 1024"},
+        {"key.left", "key.left = Left, Keypad 4"},
+        {"key.right", "key.right = Right, Keypad 6"},
+        {"key.fire", "key.fire = Up, Keypad 8"},
+        {"key.start", "key.start = F2"},
+        {"key.pause", "key.pause = F1, Escape"},
+        {"key.quit", "key.quit = F10"},
+        {"key.code", "key.code = F4"},
+        {"pad.left", "pad.left = dpleft"},
+        {"pad.right", "pad.right = dpright"},
+        {"pad.fire", "pad.fire = a"},
+        {"pad.start", "pad.start = start"},
+        {"pad.pause", "pad.pause = back"},
+        {"pad.quit", "pad.quit = guide"},
+        {"pad.code", "pad.code ="},
+    };
+    for (const auto& [setting, line] : lines_by_default) EXPECT_EQ(line_of(defaults, setting), line);
+
+    const struct {
+        const char* text;
+        std::vector<std::pair<std::string, std::string>> lines;  // setting, its line afterwards
+    } cases[] = {
+        {"scale = 3", {{"scale", "scale = 3"}}},
+        {"scale=auto", {{"scale", "scale = auto"}}},
+        {"fullscreen = yes", {{"fullscreen", "fullscreen = yes"}}},
+        {"mute = yes", {{"mute", "mute = yes"}}},
+        {"volume = 0", {{"volume", "volume = 0"}}},
+        {"audio_buffer = 4096", {{"audio_buffer", "audio_buffer = 4096"}}},
+        {"  key.left=A,Left  # the left hand", {{"key.left", "key.left = A, Left"}}},
+        {"key.right = keypad 6 , d", {{"key.right", "key.right = Keypad 6, D"}}},  // any case
+        {"key.fire = Space", {{"key.fire", "key.fire = Space"}}},
+        {"key.start = Return", {{"key.start", "key.start = Return"}}},
+        {"key.pause = P, Pause", {{"key.pause", "key.pause = P, Pause"}}},
+        {"key.quit = F12", {{"key.quit", "key.quit = F12"}}},
+        {"key.code =", {{"key.code", "key.code ="}}},  // no key
+        // A key bound anew leaves the binding it had.
+        {"key.fire = Left, Escape", {{"key.fire", "key.fire = Left, Escape"}, {"key.left", "key.left = Keypad 4"},
+                                     {"key.pause", "key.pause = F1"}}},
+        {"pad.fire = b, x", {{"pad.fire", "pad.fire = b, x"}}},
+        {"pad.start = y", {{"pad.start", "pad.start = y"}}},
+        {"pad.pause = leftshoulder", {{"pad.pause", "pad.pause = leftshoulder"}}},
+        {"pad.quit = back", {{"pad.quit", "pad.quit = back"}, {"pad.pause", "pad.pause ="}}},
+        {"pad.left = dpup", {{"pad.left", "pad.left = dpup"}}},
+        {"pad.code = rightshoulder", {{"pad.code", "pad.code = rightshoulder"}}},
+    };
+    for (const auto& c : cases) {
+        const Read got = read(c.text);
+        EXPECT_EQ(got.errors, "") << c.text;
+        for (const auto& [setting, line] : c.lines) EXPECT_EQ(line_of(got.settings, setting), line) << c.text;
+    }
+}
+
+TEST(SettingsFile, ABadLineIsNamedByFileAndLineAndChangesNothing) {
+    const struct {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"loudness = 3", "unknown setting \"loudness\""},
+        {"Volume = 50", "unknown setting \"Volume\""},
+        {"= 3", "unknown setting \"\""},
+        {"volume 50", "not a setting (name = value): \"volume 50\""},
+        {"volume = 101", "volume takes a whole number from 0 to 100, not \"101\""},
+        {"volume = half", "volume takes a whole number from 0 to 100, not \"half\""},
+        {"volume =", "volume takes a whole number from 0 to 100, not \"\""},
+        {"scale = 0", "scale takes a whole number from 1 to 16 or auto, not \"0\""},
+        {"audio_buffer = 128", "audio_buffer takes a whole number from 256 to 4096, not \"128\""},
+        {"fullscreen = true", "fullscreen takes yes or no, not \"true\""},
+        {"mute = Yes", "mute takes yes or no, not \"Yes\""},
+        {"key.left = A, Kaypad 4", "unknown key \"Kaypad 4\""},
+        {"key.left = A,,Left", "unknown key \"\""},
+        {"key.jump = Space", "unknown setting \"key.jump\""},
+        {"pad.fire = z", "unknown gamepad button \"z\""},
+    };
+    const std::string defaults = settings_text(Settings{});
+    for (const auto& c : cases) {
+        // Between good lines, after a comment and a blank line: the fourth line.
+        const Read got = read("# mine\n\nmute = yes\n" + std::string(c.line) + "\r\nvolume = 30\n");
+        EXPECT_EQ(got.errors, "test.conf:4: " + std::string(c.error) + "\n") << c.line;
+        Settings expected;
+        expected.mute = true;
+        expected.volume = 30;
+        EXPECT_EQ(settings_text(got.settings), settings_text(expected)) << c.line;
+    }
+    EXPECT_EQ(settings_text(read("# nothing but a comment\n\n   \n").settings), defaults);
+}
+
+TEST(SettingsFile, PrintedSettingsReadBackAsTheyWere) {
+    Read mine = read("scale = 2\nfullscreen = yes\nvolume = 35\naudio_buffer = 512\nkey.fire = Space\n"
+                     "key.left = A\npad.quit =\n");
+    ASSERT_EQ(mine.errors, "");
+    const std::string printed = settings_text(mine.settings);
+    const Read again = read(printed);
+    EXPECT_EQ(again.errors, "");
+    EXPECT_EQ(settings_text(again.settings), printed);
+    EXPECT_NE(printed, settings_text(Settings{}));
+}
+
+TEST(SettingsFile, MissingAndUnreadableFilesKeepTheDefaults) {
+    TempDir dir;
+    const std::string defaults = settings_text(Settings{});
+    const struct {
+        const char* path;
+        bool named;  // given with --config
+        std::string error;
+    } cases[] = {
+        {"absent.conf", false, ""},
+        {"absent.conf", true, "absent.conf: cannot read: No such file or directory\n"},
+        {"folder.conf", false, "folder.conf: cannot read: not a regular file\n"},
+    };
+    std::filesystem::create_directory("folder.conf");
+    for (const auto& c : cases) {
+        Settings settings;
+        std::ostringstream errors;
+        read_settings_file(c.path, c.named, settings, errors);
+        EXPECT_EQ(errors.str(), c.error) << c.path;
+        EXPECT_EQ(settings_text(settings), defaults) << c.path;
+    }
+    TempDir::write("mine.conf", "volume = 40\nbogus\n");
+    Settings settings;
+    std::ostringstream errors;
+    read_settings_file("mine.conf", true, settings, errors);
+    EXPECT_EQ(errors.str(), "mine.conf:2: not a setting (name = value): \"bogus\"\n");
+    EXPECT_EQ(settings.volume, 40);
+}
+
+TEST(SettingsFile, TheCommandLineWins) {
+    const Read file = read("scale = 3\nvolume = 20\n");
+    Settings settings = file.settings;
+    CommandLine none;
+    apply_command_line(none, settings);
+    EXPECT_EQ(settings_text(settings), settings_text(file.settings));
+    CommandLine line;
+    line.scale = 2;
+    line.volume = 70;
+    line.mute = true;
+    line.fullscreen = true;
+    apply_command_line(line, settings);
+    EXPECT_EQ(settings.scale, 2);
+    EXPECT_EQ(settings.volume, 70);
+    EXPECT_TRUE(settings.mute && settings.fullscreen);
+    line.volume = 0;
+    apply_command_line(line, settings);
+    EXPECT_EQ(settings.volume, 0);
+}
+
+}  // namespace
+}  // namespace zym::testing
