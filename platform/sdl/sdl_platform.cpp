@@ -96,13 +96,14 @@ void SdlPlatform::open_sound() {
         const char* driver = SDL_GetCurrentAudioDriver();
         const bool dummy = driver && SDL_strcmp(driver, "dummy") == 0;
         const int whole_ms = kSampleRate / 1000;
-        want.samples = static_cast<Uint16>(dummy ? std::max(whole_ms, burst_wanted_ / whole_ms * whole_ms) : burst_wanted_);
+        want.samples =
+            static_cast<Uint16>(dummy ? std::max(whole_ms, burst_wanted_ / whole_ms * whole_ms) : burst_wanted_);
         want.callback = &SdlPlatform::audio_callback;
         want.userdata = this;
         SDL_AudioSpec have{};
-        // The stream is rendered at 48 kHz mono, sample for sample; the device may choose
-        // its own burst.
-        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        // The stream is rendered at 48 kHz mono, sample for sample; a real device may
+        // choose its own burst (SDL 2.26's dummy driver crashes on closing when allowed to).
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, dummy ? 0 : SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
         if (audio_ != 0) burst_ = have.samples;
     }
     if (audio_ == 0) {

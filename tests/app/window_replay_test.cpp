@@ -24,7 +24,7 @@ TEST(WindowReplay, AWindowGameReplaysInTheSimulatorToThePixel) {
     TempDir::write("ZYMBORHI.DAT", "0\r\n");
     TempDir::write("start.DAT", "0\r\n");
 
-    Child game({ZYM_GAME, "--scale", "1", "--record", "game.sim"});
+    Child game({ZYM_GAME, "--here", "--scale", "1", "--record", "game.sim"});
     const std::string window = find_window("The Zymborks", 10000);
     ASSERT_FALSE(window.empty()) << "the window did not appear";
     pause_for(10000);  // the title letters its prompt before F2 counts
