@@ -40,24 +40,27 @@ SdlPlatform::SdlPlatform(const Options& options)
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) sdl_failure("cannot start the display");
     pads_ = std::make_unique<Gamepads>(options.bindings);
 
-    int scale = std::max(0, options.scale);
+    // The largest whole scale whose window fits the usable desktop: the default, and the
+    // most a scale asked for gets.
     SDL_Rect usable;
-    if (scale == 0) {
-        scale = 1;
-        if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-            scale = std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight));
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const int fits = known ? std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight)) : 1;
+    int scale = options.scale > 0 ? options.scale : fits;
+    if (known && scale > fits) {
+        std::cerr << "zymborks: a window at scale " << scale << " does not fit the desktop (" << usable.w << " x "
+                  << usable.h << "): scale " << fits << " instead\n";
+        scale = fits;
     }
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
         set_refresh_interval(1'000'000'000 / mode.refresh_rate);
 
-    Uint32 flags = SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kScreenWidth * scale, kScreenHeight * scale, flags);
+                               kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
     if (!window_) sdl_failure("cannot open the window");
     SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
     find_display_connection();
+    if (options.fullscreen) set_full_screen(true);
     SDL_StartTextInput();
     record_to(options.record);
     if (const char* path = std::getenv("ZYM_TRACE")) {
@@ -149,9 +152,26 @@ void SdlPlatform::trace(char what) {
 
 void SdlPlatform::present() { trace('w'); }
 
-void SdlPlatform::toggle_full_screen() {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlPlatform::set_full_screen(bool full) {
+    if (managed()) {
+        // In the desktop's own mode: the window manager makes the window cover the screen
+        // and gives it back as it was.
+        SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (full) {
+        // With no window manager SDL would only think the window covered the screen: it is
+        // moved and sized to cover it here, and put back as it was.
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+    } else {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    full_screen_ = full;
+    SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
     window_changed_ = true;
 }
 
@@ -175,7 +195,7 @@ void SdlPlatform::handle(const SDL_Event& event, Nanos when) {
             if (event.key.repeat) break;
             if ((key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) &&
                 (key.mod & KMOD_ALT)) {
-                toggle_full_screen();
+                set_full_screen(!full_screen_);
                 break;
             }
             // The desktop's own way to quit a program, as closing the window does; by the

@@ -59,7 +59,7 @@ protected:
 private:
     void handle(const SDL_Event& event, Nanos when);
     void trace(char what);
-    void toggle_full_screen();
+    void set_full_screen(bool full);
     void open_sound();
     void close_sound();
     static void audio_callback(void* self, Uint8* stream, int bytes);
@@ -70,6 +70,8 @@ private:
     // window is on no such connection.
     std::optional<bool> sleep_on_display(Nanos sleep);
     void pump_events();
+    // Whether a window manager (or a Wayland compositor) looks after the window.
+    bool managed() const;
 
     SDL_Window* window_ = nullptr;
     int display_fd_ = -1;  // the X server's connection, when the window is on one
@@ -78,6 +80,8 @@ private:
     SDL_Surface* surface_ = nullptr;  // the one the whole picture was last drawn into
     Placement placement_;
     std::vector<SDL_Rect> bands_;  // the window's rows to update, kept to spare allocations
+    bool full_screen_ = false;
+    SDL_Rect windowed_{};  // where the window was before full screen, when it is moved by hand
     std::array<std::uint32_t, 16> colours_{};
     bool window_changed_ = true;
     KeyMap keys_;

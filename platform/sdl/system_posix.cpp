@@ -1,5 +1,6 @@
 // What the window does its own way on Linux and the other POSIX desktops: the video
-// driver from the environment, a quiet ALSA, sleeping on the X server's connection.
+// driver from the environment, a quiet ALSA, sleeping on the X server's connection,
+// whether a window manager runs.
 // Apart from the rest: X11's headers define macros (KeyPress, None, Bool) that would
 // clash with the game's names.
 #include <dlfcn.h>
@@ -11,6 +12,7 @@
 #include "platform/sdl/sdl_platform.hpp"
 // After the game's headers, whose names its macros would change.
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 
 namespace zym {
 
@@ -55,6 +57,24 @@ void SdlPlatform::find_display_connection() {
     if (!SDL_GetWindowWMInfo(window_, &system) || system.subsystem != SDL_SYSWM_X11) return;
     display_ = system.info.x11.display;
     display_fd_ = ConnectionNumber(system.info.x11.display);
+}
+
+bool SdlPlatform::managed() const {
+    // Off X, a compositor always does.
+    if (!display_) return true;
+    // A running window manager names its window on the root window's property.
+    Display* display = static_cast<Display*>(display_);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data) XFree(data);
+    return named;
 }
 
 std::optional<bool> SdlPlatform::sleep_on_display(Nanos sleep) {

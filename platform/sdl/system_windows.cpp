@@ -51,4 +51,7 @@ void SdlPlatform::find_display_connection() {}
 
 std::optional<bool> SdlPlatform::sleep_on_display(Nanos) { return std::nullopt; }
 
+// Windows always looks after its windows.
+bool SdlPlatform::managed() const { return true; }
+
 }  // namespace zym

@@ -37,6 +37,7 @@ const auto* const kXvfb = ::testing::AddGlobalTestEnvironment(new XvfbEnvironmen
 
 struct Screenshot {
     XImage* image = nullptr;
+    int x = 0, y = 0;  // on the screen
     int width = 0, height = 0;
     Rgb at(int x, int y) const {
         const unsigned long p = XGetPixel(image, x, y);
@@ -51,13 +52,13 @@ Screenshot grab(Display* display, SDL_Window* window) {
     EXPECT_TRUE(SDL_GetWindowWMInfo(window, &info));
     XWindowAttributes attributes;
     XGetWindowAttributes(display, info.info.x11.window, &attributes);
-    int x = 0, y = 0;
-    ::Window child;
-    XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
     Screenshot shot;
+    ::Window child;
+    XTranslateCoordinates(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, &shot.x, &shot.y, &child);
     shot.width = attributes.width;
     shot.height = attributes.height;
-    shot.image = XGetImage(display, DefaultRootWindow(display), x, y, shot.width, shot.height, AllPlanes, ZPixmap);
+    shot.image =
+        XGetImage(display, DefaultRootWindow(display), shot.x, shot.y, shot.width, shot.height, AllPlanes, ZPixmap);
     return shot;
 }
 
@@ -122,6 +123,71 @@ TEST(SdlWindow, ShowsThePaletteColoursWhereTheRasterHasThem) {
         expect_colour(shot, left + 10, top - 1, kPalette[0], "top border");
         XDestroyImage(shot.image);
     }
+    XCloseDisplay(display);
+}
+
+TEST(SdlWindow, AScaleThatDoesNotFitIsBroughtDownSayingSo) {
+    SdlPlatform::Options options;
+    options.scale = 16;
+    options.sound = false;
+    ::testing::internal::CaptureStderr();
+    SdlPlatform platform(options);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "zymborks: a window at scale 16 does not fit the desktop (1600 x 1200): scale 2 instead\n");
+    int width = 0, height = 0;
+    SDL_GetWindowSize(platform.window(), &width, &height);
+    EXPECT_EQ(width, 1280);
+    EXPECT_EQ(height, 960);
+}
+
+TEST(SdlWindow, FullScreenWithoutAWindowManagerCoversTheScreenCentredAndSwitchesBack) {
+    Raster raster;
+    raster.open_screen();
+    for (int c = 0; c < 16; ++c) raster.fill_box(c * 40, 0, c * 40 + 39, 239, c);
+    for (int c = 0; c < 16; ++c) raster.fill_box(c * 40, 240, c * 40 + 39, 479, 15 - c);
+    SdlPlatform::Options options;
+    options.scale = 1;
+    options.sound = false;
+    SdlPlatform platform(options);
+    platform.connect(nullptr, nullptr, &raster);
+    settle(platform);
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const Screenshot windowed = grab(display, platform.window());
+    XDestroyImage(windowed.image);
+    EXPECT_EQ(windowed.width, 640);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+    const auto alt_enter = [&] {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = SDL_GetWindowID(platform.window());
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.scancode = SDL_SCANCODE_RETURN;
+        event.key.keysym.mod = KMOD_LALT;
+        SDL_PushEvent(&event);
+        settle(platform);
+    };
+    alt_enter();
+    Screenshot shot = grab(display, platform.window());
+    EXPECT_EQ(shot.x, 0);
+    EXPECT_EQ(shot.y, 0);
+    ASSERT_EQ(shot.width, 1600);
+    ASSERT_EQ(shot.height, 1200);
+    expect_bands(shot, 2, 160, 120);  // whole-number scaled, centred
+    expect_colour(shot, 159, 600, kPalette[0], "left border");
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    XDestroyImage(shot.image);
+
+    alt_enter();
+    shot = grab(display, platform.window());
+    EXPECT_EQ(shot.x, windowed.x);
+    EXPECT_EQ(shot.y, windowed.y);
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 480);
+    expect_bands(shot, 1, 0, 0);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    XDestroyImage(shot.image);
     XCloseDisplay(display);
 }
 
