@@ -54,6 +54,26 @@ int differing(const Image& a, const Image& b, const Area& area) {
     return count;
 }
 
+// Whether the pause line shows: white letters on row 120 of the panel.
+bool pause_line_shown(const Image& picture) {
+    for (int x = 384; x < 632; ++x)
+        if (picture.at(x, 120) == std::array<std::uint8_t, 3>{255, 255, 255}) return true;
+    return false;
+}
+
+// The state of the game `script` recorded, replayed in zymborks-sim from a file holding 0
+// up to just before its F10.
+std::string replayed_state(const std::string& sim, const std::string& script) {
+    std::ostringstream state;
+    state.setf(std::ios::fixed);
+    state.precision(6);
+    state << stamp_of(script, " key F10") - 1 << " state replay.txt";
+    std::ofstream("replay.sim") << insert_line(script, stamp_of(script, " key F10") - 1, state.str());
+    std::ofstream("ZYMBORHI.DAT") << "0\r\n";
+    EXPECT_EQ(run_command(sim + " replay.sim").status, 0);
+    return read_text("replay.txt");
+}
+
 class InstalledGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -217,9 +237,55 @@ TEST_F(InstalledGame, PlaysFromTheMenuWithTheGamesOwnKeyRepeat) {
     const Image replayed = decode_png(bytes("replay.png"));
     ASSERT_FALSE(replayed.rgb.empty());
     EXPECT_EQ(differing(paused, replayed, {"the pause line", 384, 112, 631, 127}), 0);
-    bool shown = false;
-    for (int x = 384; x < 632; ++x) shown = shown || paused.at(x, 120) == std::array<std::uint8_t, 3>{255, 255, 255};
-    EXPECT_TRUE(shown) << "no pause line";
+    EXPECT_TRUE(pause_line_shown(paused));
+}
+
+TEST_F(InstalledGame, AtHomeKeepsTheBestScoreInTheDataFolderAndPlaysWithThePlayersKeys) {
+    // A new player: a fresh home folder, nothing set, started from an empty folder.
+    const std::string home = root_ + "/player", previous_home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    fs::create_directories(home);
+    fs::create_directories(root_ + "/empty");
+    fs::current_path(root_ + "/empty");
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    const auto play = [&](std::vector<std::string> argv, const std::vector<const char*>& keys) {
+        Child game(std::move(argv));
+        const std::string window = find_window("The Zymborks", 10000);
+        EXPECT_FALSE(window.empty()) << "the window did not appear";
+        pause_for(10000);  // the title letters its prompt before F2 counts
+        for (const char* key : keys) {
+            press_key(window, key);
+            pause_for(400);
+        }
+        pause_for(600);
+        const Image picture = halved(grab_window(window));
+        press_key(window, "F10");
+        EXPECT_EQ(game.wait(5000), 0);
+        return picture;
+    };
+
+    // No option: the data folder, made with a file holding 0; Escape pauses.
+    EXPECT_TRUE(pause_line_shown(play({program("zymborks")}, {"F2", "Escape"})));
+    EXPECT_EQ(read_text(home + "/.local/share/zymborks/ZYMBORHI.DAT"), "0\r\n");
+    EXPECT_TRUE(fs::is_empty(root_ + "/empty"));
+
+    // A settings file binding Space to fire and A to left: the recording holds the
+    // game's own keys, which the simulator replays.
+    fs::create_directories(home + "/.config/zymborks");
+    std::ofstream(home + "/.config/zymborks/zymborks.conf")
+        << "# mine\nkey.fire = Space\nkey.left = A, Left\nmute = yes\n";
+    EXPECT_TRUE(pause_line_shown(
+        play({program("zymborks"), "--record", "game.sim"}, {"F2", "a", "space", "a", "Escape"})));
+    const std::string script = read_text("game.sim");
+    for (const char* key : {" key Left\n", " key Up\n", " key F1\n", " key F10\n"})
+        EXPECT_NE(script.find(key), std::string::npos) << key << script;
+    for (const char* key : {" key a\n", " key A\n", " key Space\n", " key  \n", " key Escape\n"})
+        EXPECT_EQ(script.find(key), std::string::npos) << key << script;
+    const std::string state = replayed_state(program("zymborks-sim"), script);
+    EXPECT_NE(state.find("\ncannon_x 28\n"), std::string::npos) << state;  // two steps left of 40
+    EXPECT_NE(state.find("\npaused 1\n"), std::string::npos) << state;
+    setenv("HOME", previous_home.c_str(), 1);
 }
 
 }  // namespace
