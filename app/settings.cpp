@@ -169,8 +169,8 @@ void read_settings_file(const std::string& path, bool named, Settings& settings,
         if (named) errors << path << ": cannot read: " << std::strerror(ENOENT) << '\n';
         return;
     }
-    if (status.type() != fs::file_type::regular) {
-        errors << path << ": cannot read: " << (error ? error.message() : "not a regular file") << '\n';
+    if (status.type() == fs::file_type::directory) {
+        errors << path << ": cannot read: " << std::strerror(EISDIR) << '\n';
         return;
     }
     // Read whole before any of it counts: a file that fails halfway changes nothing.

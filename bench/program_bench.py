@@ -21,7 +21,8 @@ import time
 GAME, SIM, BARE = sys.argv[1], sys.argv[2], sys.argv[3]
 RUNS = int(os.environ.get("BENCH_RUNS", "3"))
 # The samples of the game's audio callback: the floor keeps a device of the same burst.
-GAME_BURST = 480
+# The game asks for 1024, in whole milliseconds (1008) from the dummy driver.
+GAME_BURST = 1008
 TICK_SAMPLES = 48000 * 2048 / 1193180
 
 
@@ -86,7 +87,7 @@ def run_window(work, env, scale):
     drawing = subprocess.Popen([BARE, "--scale", str(scale), "--burst", str(GAME_BURST)], env=env, **quiet)
     idle = subprocess.Popen([BARE, "--rows", "0"], env=env, **quiet)
     t0 = time.monotonic()
-    game = subprocess.Popen([GAME, "--scale", str(scale)], cwd=work, env=env)
+    game = subprocess.Popen([GAME, "--here", "--scale", str(scale)], cwd=work, env=env)
     try:
         window = None
         while window is None and time.monotonic() - t0 < 10:
@@ -149,7 +150,9 @@ def main():
             if os.path.exists("/tmp/.X11-unix/X" + display[1:]):
                 break
             time.sleep(0.05)
-        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", ZYM_TRACE=os.path.join(work, "trace"))
+        # The player's own settings stay out of it.
+        env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", ZYM_TRACE=os.path.join(work, "trace"),
+                   XDG_CONFIG_HOME=work)
         os.environ["DISPLAY"] = display
 
         def ratio(a, b):

@@ -149,7 +149,8 @@ TEST(SettingsFile, MissingAndUnreadableFilesKeepTheDefaults) {
     } cases[] = {
         {"absent.conf", false, ""},
         {"absent.conf", true, "absent.conf: cannot read: No such file or directory\n"},
-        {"folder.conf", false, "folder.conf: cannot read: not a regular file\n"},
+        {"folder.conf", false, "folder.conf: cannot read: Is a directory\n"},
+        {"/dev/null", true, ""},  // nothing set: the defaults
     };
     std::filesystem::create_directory("folder.conf");
     for (const auto& c : cases) {
