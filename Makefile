@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 RUN_PACKAGES := cmake g++ make libsdl2-dev libx11-dev zlib1g-dev console-data
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool \
                  x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db appstream unzip
-BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev xvfb xdotool python3 time
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev xvfb xdotool python3 time pulseaudio
 PACKAGE_PACKAGES := $(RUN_PACKAGES) file dpkg-dev lintian
 CLANG_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 # The browser build: Debian's Emscripten with its prebuilt system libraries (nothing is
@@ -138,6 +138,8 @@ bench:
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target zymborks_bench bare_window zymborks zymborks-sim
 	$(BUILD_DIR)/bench/zymborks_bench
 	python3 bench/program_bench.py $(CURDIR)/$(BUILD_DIR)/zymborks $(CURDIR)/$(BUILD_DIR)/zymborks-sim \
+	  $(CURDIR)/$(BUILD_DIR)/bench/bare_window
+	python3 bench/sound_server_bench.py $(CURDIR)/$(BUILD_DIR)/zymborks $(CURDIR)/$(BUILD_DIR)/zymborks-sim \
 	  $(CURDIR)/$(BUILD_DIR)/bench/bare_window
 
 # make install PREFIX=DIR (default /usr/local): the programs, menu entry, icons, manual
