@@ -89,18 +89,20 @@ TEST(WindowRecording, NeverWritesIntoTheBestScoreNorIntoAnythingButAFile) {
                           Case{"link.sim", "best-score file"}, Case{"hard.sim", "best-score file"},
                           Case{"fifo.sim", "not a regular file"}, Case{"/dev/full", "not a regular file"},
                           Case{"folder", "not a regular file"}, Case{"none/game.sim", "No such file"}}) {
-        const Ran ran = run_command(std::string(ZYM_GAME) + " --record " + c.path + " 2>&1");
+        const Ran ran = run_command(std::string(ZYM_GAME) + " --here --record " + c.path + " 2>&1");
         EXPECT_EQ(ran.status, 2) << c.path;
         EXPECT_NE(ran.out.find(c.says), std::string::npos) << c.path << ": " << ran.out;
         EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "750\r\n") << c.path;
     }
-    // With --home, the best score in the data folder is the one kept safe.
+    // By default (and with --home), the best score in the data folder is the one kept safe.
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     std::filesystem::create_directory("zymborks");
     TempDir::write("zymborks/ZYMBORHI.DAT", "90\r\n");
-    const Ran home = run_command(std::string(ZYM_GAME) + " --home --record zymborks/ZYMBORHI.DAT 2>&1");
-    EXPECT_EQ(home.status, 2) << home.out;
-    EXPECT_EQ(TempDir::read("zymborks/ZYMBORHI.DAT"), "90\r\n");
+    for (const char* where : {"", " --home"}) {
+        const Ran home = run_command(std::string(ZYM_GAME) + where + " --record zymborks/ZYMBORHI.DAT 2>&1");
+        EXPECT_EQ(home.status, 2) << home.out;
+        EXPECT_EQ(TempDir::read("zymborks/ZYMBORHI.DAT"), "90\r\n");
+    }
     unsetenv("XDG_DATA_HOME");
 }
 
