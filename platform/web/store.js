@@ -58,14 +58,15 @@
   }
 
   // One transaction on a store of `database`: body(files, result) makes its requests
-  // and notes what they found in result; done(error, result) once it has committed.
+  // and notes what they found in result; done(error, result) once it has committed, to
+  // the disk (strict), as the fsync it serves asks.
   function transaction(database, store, mode, body, done) {
     var late = false;
     function ended() {
       if (late) --unanswered;
     }
     bounded(function(end) {
-      var tx = database.transaction(store, mode), result = {};
+      var tx = database.transaction(store, mode, { durability: 'strict' }), result = {};
       tx.oncomplete = function() {
         ended();
         end(null, result);

@@ -320,9 +320,10 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
     await first.waitForFunction(() => window.zymborks.saves > 0, { timeout: 45000 });
     const best = await savedBest(first);
     assert.match(best, /^[1-9][0-9]*\r\n$/);
-    // Told by the other tab, it holds that score before its own game has ended.
+    // Told by the other tab, it holds that score before its own game has ended (polled by
+    // a timer: a tab in the background may draw no frames).
     await later.waitForFunction((best) => Module.FS.readFile('/save/ZYMBORHI.DAT', { encoding: 'utf8' }) === best,
-                                { timeout: 5000 }, best);
+                                { timeout: 5000, polling: 100 }, best);
     await later.bringToFront();
     await startGame(later, bonusLine);  // and lose with 0, saved as the best score it read
     await expectTitle(later, best.trim(), 45);
