@@ -142,7 +142,7 @@ inline double stamp_of(const std::string& script, const std::string& what) {
     return 0;
 }
 
-// `script` with `line` put in its place by time.
+// `script` with `line` put in its place by time (at the end when nothing comes later).
 inline std::string insert_line(const std::string& script, double time, const std::string& line) {
     std::istringstream lines(script);
     std::string out, text;
@@ -154,7 +154,7 @@ inline std::string insert_line(const std::string& script, double time, const std
         }
         out += text + "\n";
     }
-    return out;
+    return placed ? out : out + line + "\n";
 }
 
 // Presses `keys` in the window 300 ms apart ("": one more wait), grabs its picture
