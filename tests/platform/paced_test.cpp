@@ -357,6 +357,42 @@ TEST(PacedPicture, NoRefreshGetsTwoPicturesAndEveryOneThatStandsARefreshIsShown)
     EXPECT_LT(window.shows, static_cast<int>(std::size(counts)));
 }
 
+TEST(PacedHandOver, AKeyPumpedJustAsTheLastWaitEndedIsHandedOverAfterIt) {
+    // A clock too coarse to tell the two apart: F1 is pumped at the very real moment the
+    // first wait ended, in the next wait. The simulator would hand a key stamped there over
+    // in the first wait, before the drawing between the two: so it is stamped just after.
+    const Nanos origin = 5'000 * kMs;
+    auto run = [](TimelinePlatform& platform, std::ostream* record) {
+        platform.record_to(record);
+        Services services(platform);
+        int drawn = 0, seen = -1;
+        services.enable_trap(1);
+        services.bind_trap(1, [&] { seen = drawn; });
+        services.open_screen();
+        services.busy_wait(1000);
+        drawn = 1;
+        services.fill_box(0, 0, 10, 10, 4);
+        services.busy_wait(1000);
+        return seen;
+    };
+    std::ostringstream record;
+    int window_saw;
+    {
+        FakeWindow window({}, FakeWindow::kForever, 0,
+                          FakeWindow::Stall{FakeWindow::Stall::In::drawing, origin + 16 * kMs, 0, false, {{kF1, -1}}});
+        window.timeline_start();
+        window_saw = run(window, &record);
+        ASSERT_TRUE(window.stalled);
+    }
+    EXPECT_EQ(window_saw, 1);
+    EXPECT_EQ(record.str(), "16.000001 key F1\n32.000000 end\n");
+    std::istringstream script(record.str());
+    std::vector<ScriptEvent> keys = parse_script(script);
+    keys.pop_back();  // the end
+    SimPlatform sim(keys);
+    EXPECT_EQ(run(sim, nullptr), window_saw);
+}
+
 TEST(PacedHandOver, AStallMovesTheTimelineOnInsteadOfRacing) {
     const Nanos origin = 5'000 * kMs;
     FakeWindow window({}, origin + 10'000 * kMs);
