@@ -93,10 +93,18 @@ TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.out.find("zymborks: --scale takes a whole number"), std::string::npos) << wrong.out;
 
+    // The settings file lies beside the best score.
+    const fs::path data = user_folder() / "AppData/Roaming/zymborks";
+    fs::create_directories(data);
+    TempDir::write(data / "zymborks.conf", "volume = 40\r\n");
+    const Ran settings = run_command(std::string(kWine) + " '" + (folder / "zymborks.exe").string() + "' --print-config");
+    EXPECT_NE(settings.out.find("volume = 40"), std::string::npos) << settings.out;
+    fs::remove(data / "zymborks.conf");
+
     // The title as zymborks-sim draws it once the prompt has appeared; the bar sweeping
     // beside the prompt is wherever its sweep has got to.
     const Image title = sim_picture("7000 shot title.png\n", "title.png");
-    Child game({kWine, (folder / "zymborks.exe").string(), "--home", "--scale", "1", "--record", "game.sim"});
+    Child game({kWine, (folder / "zymborks.exe").string(), "--scale", "1", "--record", "game.sim"});
     const std::string window = find_window("The Zymborks", 60000);
     ASSERT_FALSE(window.empty()) << "the window did not appear";
     int title_off = 0;
@@ -110,7 +118,7 @@ TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
     const Grab paused = play_then_quit(window, {"F2", "", "Left", "Up", "", "F1"});
     EXPECT_EQ(game.wait(10000), 0);
 
-    // The best score is in the Windows user's roaming AppData, created holding 0.
+    // By default the best score is in the Windows user's roaming AppData, made holding 0.
     EXPECT_EQ(best_score(), "0\r\n");
 
     // The recording, replayed from the file it started with, is the same game to the pixel.
