@@ -556,6 +556,20 @@ async function checkPhone(browser, origin, reference, check, errors) {
     assert.ok(moved >= 4 * 6, `the held Left moved the cannon ${moved} px`);
     assert.ok(await page.evaluate(() => window.shotSeen), 'the second finger did not fire');
   });
+  await check('touch: F4 from the key drawer opens the code prompt with the phone\'s keyboard, whose text it takes', async () => {
+    await page.tap('#help summary');
+    await page.tap('[data-key=F4]');
+    await waitForCanvas(page, 'the code prompt', 5, (p) => firstDifference(p, reference['code.png'], kCodeQuestion) === null);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'typing', 'no keyboard for the prompt');
+    // A phone's keyboard gives text, not key places.
+    await page.$eval('#typing', (typing) => typing.dispatchEvent(
+      new InputEvent('beforeinput', { inputType: 'insertText', data: 'pe', cancelable: true, bubbles: true })));
+    await waitForCanvas(page, 'the typed text', 5, (p) => firstDifference(p, reference['code.png'], kRow8(55, 56)) !== null);
+    await page.keyboard.press('Enter');
+    await waitForCanvas(page, 'the bonus line after the prompt', 5,
+                        (p) => firstDifference(p, reference['bonus_line.png'], kPromptBox) === null);
+    await page.waitForFunction(() => document.activeElement.id !== 'typing', { timeout: 2000 });
+  });
 }
 
 // A scripted pad through navigator.getGamepads, in the standard layout.
