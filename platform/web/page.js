@@ -22,12 +22,6 @@ var zymPage = (function() {
     Enter: [0x1C, 13], NumpadEnter: [0x1C, 13], Backspace: [0x0E, 8], Escape: [0x01, 27],
   };
 
-  var page = {
-    rate: 1,
-    running: false,  // the game's WebAssembly has started
-    saves: 0,        // how many times the best score has reached the browser's storage
-    polling: false,  // gamepads are being read
-  };
   var kLeft = 0x4B, kRight = 0x4D, kUp = 0x48;
   // A whole number of device pixels for each game pixel where that fills this much of
   // the room; otherwise the exact fit.
@@ -38,6 +32,13 @@ var zymPage = (function() {
   // Start is F2, Back is F1, the guide button F10; the left stick moves past half way.
   var kPadButtons = [[0, kUp], [14, kLeft], [15, kRight], [9, 0x3C], [8, 0x3B], [16, 0x44]];
   var kStickHalfWay = 0.5;
+
+  var page = {
+    rate: 1,
+    running: false,  // the game's WebAssembly has started
+    saves: 0,        // how many times the best score has reached the browser's storage
+    polling: false,  // gamepads are being read
+  };
 
   var events = [];
   var sources = {};  // a number for each thing that holds a key down, by name
@@ -186,7 +187,7 @@ var zymPage = (function() {
 
   // What the game shows decides two controls: Quit while paused, and the phone's keyboard
   // while the code prompt waits for text.
-  var promptOpen = false, typing = null;
+  var promptOpen = false, typing = null, touch = false;
   function followGame() {
     if (!Module['_zym_game_state']) return;
     var state = Module['_zym_game_state']();
@@ -197,7 +198,6 @@ var zymPage = (function() {
     promptOpen = open;
   }
 
-  var touch = false;
   function showTouchControls() {
     if (touch) return;
     touch = true;
