@@ -14,6 +14,7 @@ mergeInto(LibraryManager.library, {
   zym_rate: function() { return zymPage.rate; },
   // The page's clock in milliseconds; it stands still while the page is hidden.
   zym_now: function() { return zymPage.now(); },
+  zym_volume: function() { return zymPage.volume; },
   zym_sound_running: function() { return zymPage.soundRunning(); },
   // Nothing sounds until the game holds no more: the audio may stop meanwhile.
   zym_sound_quiet: function(quiet) { zymPage.soundQuiet(!!quiet); },

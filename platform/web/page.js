@@ -35,6 +35,7 @@ var zymPage = (function() {
 
   var page = {
     rate: 1,
+    volume: 100,
     running: false,  // the game's WebAssembly has started
     saves: 0,        // how many times the best score has reached the browser's storage
     polling: false,  // gamepads are being read
@@ -59,6 +60,15 @@ var zymPage = (function() {
     if (text.trim() !== '' && isFinite(rate) && rate > 0) return rate;
     say('?rate=' + text + ' is not a positive number; the game runs at its own pace.');
     return 1;
+  }
+
+  // ?volume=N: the sound's level, a whole number from 0 to 100 (the default).
+  function readVolume() {
+    var text = new URLSearchParams(location.search).get('volume');
+    if (text === null) return 100;
+    if (/^[0-9]{1,3}$/.test(text) && Number(text) <= 100) return Number(text);
+    say('?volume=' + text + ' is not a whole number from 0 to 100; the sound plays at its full level.');
+    return 100;
   }
 
   // The largest picture that fits its room, in device pixels a game pixel: a whole
@@ -349,6 +359,7 @@ var zymPage = (function() {
     keepOffline();
   }
   page.rate = readRate();
+  page.volume = readVolume();
   canvas = document.getElementById('screen');
   if (canvas) {
     // Kept in memory rather than on the GPU: the page writes rows into it all the time.

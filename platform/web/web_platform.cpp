@@ -14,6 +14,7 @@ int zym_next_event();
 void zym_show_rows(const void* pixels, int first, int end);
 double zym_rate();
 double zym_now();
+int zym_volume();
 int zym_sound_running();
 void zym_sound_quiet(int quiet);
 }
@@ -49,7 +50,7 @@ WebPlatform::WebPlatform()
         colours_[i] = 0xFF000000u | (kPalette[i].b << 16) | (kPalette[i].g << 8) | kPalette[i].r;
     // Sound follows the timeline at its own pace only; a faster test run is silent.
     if (rate() == 1) {
-        stream_ = std::make_unique<AudioStream>(&page_now, kBurst);
+        stream_ = std::make_unique<AudioStream>(&page_now, kBurst, zym_volume());
         anchor_sound();
     }
     the_platform = this;

@@ -149,15 +149,18 @@ async function savedBest(page) {
   });
 }
 
-// Counts the bursts of the page's audio that hold a sound (window.loudBursts), and says
-// whether the browser runs the page's audio at all.
+// Counts the bursts of the page's audio that hold a sound (window.loudBursts), keeps its
+// loudest sample (window.loudest), and says whether the browser runs the page's audio.
 async function listenToSound(page) {
   return page.evaluate(() => {
     const render = Module._zym_render_sound;
     window.loudBursts = 0;
+    window.loudest = 0;
     Module._zym_render_sound = function(count) {
       const samples = render(count);
-      if (samples && HEAP16.subarray(samples >> 1, (samples >> 1) + count).some((s) => s !== 0)) ++window.loudBursts;
+      const burst = samples ? HEAP16.subarray(samples >> 1, (samples >> 1) + count) : [];
+      if (burst.some((s) => s !== 0)) ++window.loudBursts;
+      for (const s of burst) window.loudest = Math.max(window.loudest, Math.abs(s));
       return samples;
     };
     return window.zymborks.soundRunning() === 1;
@@ -761,6 +764,8 @@ async function main() {
       if (!sound) console.log('# this browser runs no audio here: the sound is not checked');
       // One note a letter, 14 letters of some 60 ms: a burst of audio is 21 ms.
       else assert.ok(await page.evaluate(() => window.loudBursts) >= 14, 'the prompt\'s notes were not heard');
+      // At the simulator's level.
+      if (sound) assert.equal(await page.evaluate(() => window.loudest), 6000);
     });
 
     await check('F2, Left, Up, F1 show the pause line at row 8', async () => {
@@ -815,6 +820,14 @@ async function main() {
       await open(page, origin, '');
       assert.equal(await savedBest(page), best);
       await expectTitle(page, best.trim(), 30);
+    });
+
+    await check('?volume=50 plays the notes at half the level', async () => {
+      await open(page, origin, '?volume=50');
+      await page.waitForFunction(() => window.zymborks.running);
+      if (!(await listenToSound(page))) return;
+      await page.waitForFunction(() => window.loudBursts >= 3, { timeout: 20000 });
+      assert.equal(await page.evaluate(() => window.loudest), 3000);
     });
 
     // Each in a window of its own, side by side: nothing in them hangs on a few
