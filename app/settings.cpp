@@ -1,6 +1,7 @@
 #include "app/settings.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -84,38 +85,25 @@ constexpr const char* kGameKeyAbout[kGameKeys] = {
     "move left", "move right", "fire", "start a game (F2)", "pause (F1)", "quit from the pause (F10)",
     "open the code prompt (F4)"};
 
-Setting key_binding(int key) {
-    return {std::string("key.") + kGameKeyNames[key],
-            std::string("Keys to ") + kGameKeyAbout[key] + ": SDL's key names, separated by commas.",
+// The keys or pad buttons (`kind`) of one game key, by SDL's names for them: `named`
+// reads a name (`none` when it names nothing), `name` writes one.
+template <typename Item>
+Setting binding(const char* prefix, const std::string& kind, int key, Item (*named)(const char*), Item none,
+                const char* (*name)(Item), std::array<std::vector<Item>, kGameKeys> Bindings::*lists) {
+    const std::string title = static_cast<char>(std::toupper(kind[0])) + kind.substr(1) + "s";
+    return {prefix + std::string(kGameKeyNames[key]),
+            title + " to " + kGameKeyAbout[key] + ": SDL's " + kind + " names, separated by commas.",
             [=](const std::string& value, Settings& settings) -> std::string {
-                std::vector<SDL_Scancode> scancodes;
-                for (const std::string& name : listed(value)) {
-                    const SDL_Scancode scancode = SDL_GetScancodeFromName(name.c_str());
-                    if (scancode == SDL_SCANCODE_UNKNOWN) return "unknown key \"" + name + "\"";
-                    scancodes.push_back(scancode);
+                std::vector<Item> items;
+                for (const std::string& text : listed(value)) {
+                    const Item item = named(text.c_str());
+                    if (item == none) return "unknown " + kind + " \"" + text + "\"";
+                    items.push_back(item);
                 }
-                settings.bindings.bind(static_cast<GameKey>(key), scancodes);
+                settings.bindings.bind(static_cast<GameKey>(key), items);
                 return "";
             },
-            [=](const Settings& settings) { return joined(settings.bindings.keys[key], SDL_GetScancodeName); }};
-}
-
-Setting pad_binding(int key) {
-    return {std::string("pad.") + kGameKeyNames[key],
-            std::string("Gamepad buttons to ") + kGameKeyAbout[key] + ": SDL's button names, separated by commas.",
-            [=](const std::string& value, Settings& settings) -> std::string {
-                std::vector<SDL_GameControllerButton> buttons;
-                for (const std::string& name : listed(value)) {
-                    const SDL_GameControllerButton button = SDL_GameControllerGetButtonFromString(name.c_str());
-                    if (button == SDL_CONTROLLER_BUTTON_INVALID) return "unknown gamepad button \"" + name + "\"";
-                    buttons.push_back(button);
-                }
-                settings.bindings.bind(static_cast<GameKey>(key), buttons);
-                return "";
-            },
-            [=](const Settings& settings) {
-                return joined(settings.bindings.buttons[key], SDL_GameControllerGetStringForButton);
-            }};
+            [=](const Settings& settings) { return joined((settings.bindings.*lists)[key], name); }};
 }
 
 const std::vector<Setting>& all_settings() {
@@ -131,8 +119,13 @@ const std::vector<Setting>& all_settings() {
                    "less work.",
                    256, 4096, &Settings::audio_buffer),
         };
-        for (int key = 0; key < kGameKeys; ++key) list.push_back(key_binding(key));
-        for (int key = 0; key < kGameKeys; ++key) list.push_back(pad_binding(key));
+        for (int key = 0; key < kGameKeys; ++key)
+            list.push_back(binding("key.", "key", key, SDL_GetScancodeFromName, SDL_SCANCODE_UNKNOWN,
+                                   SDL_GetScancodeName, &Bindings::keys));
+        for (int key = 0; key < kGameKeys; ++key)
+            list.push_back(binding("pad.", "gamepad button", key, SDL_GameControllerGetButtonFromString,
+                                   SDL_CONTROLLER_BUTTON_INVALID, SDL_GameControllerGetStringForButton,
+                                   &Bindings::buttons));
         return list;
     }();
     return settings;

@@ -104,6 +104,14 @@ protected:
         SDL_PushEvent(&event);
     }
     void button(SDL_GameControllerButton b, bool down) { SDL_JoystickSetVirtualButton(joystick, b, down); }
+    // `b` held for 100 ms: the keys it gave by `after` ms after it was let go.
+    std::vector<Stamped> tap(SDL_GameControllerButton b, int after) {
+        button(b, true);
+        run(100);
+        button(b, false);
+        run(after);
+        return keys->take();
+    }
     void stick(Sint16 x) { SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, x); }
 
     // `code` once, then at the game's own repeat from that first stamp.
@@ -254,11 +262,7 @@ TEST_F(InputTest, BoundKeysAndButtonsGiveTheGamesKeysAndNothingElse) {
         {SDL_CONTROLLER_BUTTON_START, 0x3C},
     };
     for (const auto& [b, code] : taps) {
-        button(b, true);
-        run(100);
-        button(b, false);
-        run(100);
-        const std::vector<Stamped> got = keys->take();
+        const std::vector<Stamped> got = tap(b, 100);
         ASSERT_EQ(got.size(), code ? 1u : 0u) << b;
         if (code) {
             EXPECT_EQ(got[0].code, code) << b;
@@ -277,11 +281,7 @@ TEST_F(InputTest, ButtonsAreTheGamesKeys) {
         {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0x4D},
     };
     for (const auto& [b, code] : taps) {
-        button(b, true);
-        run(100);
-        button(b, false);
-        run(400);  // past the repeat's delay: a released button repeats nothing
-        const std::vector<Stamped> got = keys->take();
+        const std::vector<Stamped> got = tap(b, 400);  // past the repeat's delay: nothing repeats
         ASSERT_EQ(got.size(), 1u) << b;
         EXPECT_EQ(got[0].code, code) << b;
     }
