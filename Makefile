@@ -208,7 +208,7 @@ web:
 	  $(WEB_BUILD_DIR)/zymborks.wasm $(WEB_BUILD_DIR)/icon-*.png $(WEB_BUILD_DIR)/icon.svg $(WEB_DIR).new/ && \
 	cp LICENSE $(WEB_DIR).new/LICENSE.txt && cp /usr/share/common-licenses/GPL-2 $(WEB_DIR).new/GPL-2.txt && \
 	(cd $(WEB_DIR).new && files=$$(ls) && \
-	 sed -e "s/@BUILD@/$$(cat $$files | sha256sum | cut -c1-16)/" -e "s|@FILES@|$$(printf "'%s', " ./ $$files)|" \
+	 sed -e "s/@BUILD@/$$(cat $$files | sha256sum | cut -c1-16)/" -e "s|@FILES@|$$(printf "'%s', " $$files)|" \
 	   $(CURDIR)/app/service_worker.js > service_worker.js && \
 	 gzip -9 -k -n *.html *.js *.wasm *.webmanifest *.svg *.txt) && \
 	rm -rf $(WEB_DIR) && mv $(WEB_DIR).new $(WEB_DIR) && echo "$(WEB_DIR)/: $$(ls $(WEB_DIR) | grep -v '\.gz$$' | xargs)"

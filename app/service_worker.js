@@ -17,10 +17,19 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
-// The page's options (?rate=N) ask for the same files.
+// The page's options (?rate=N) ask for the same files. Offline, the folder's own address
+// is the page (a host need not answer for it, so it is not kept by that name).
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(caches.open(kCache)
-    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-    .then((kept) => kept || fetch(event.request)));
+  event.respondWith(caches.open(kCache).then(async (cache) => {
+    const kept = await cache.match(event.request, { ignoreSearch: true });
+    if (kept) return kept;
+    try {
+      return await fetch(event.request);
+    } catch (error) {
+      const page = event.request.mode === 'navigate' && await cache.match('index.html');
+      if (page) return page;
+      throw error;
+    }
+  }));
 });

@@ -459,8 +459,9 @@ const kShotField = [10, 140, 366, 434];
 
 async function cannonAt(page) {
   await sleep(300);  // the last move drawn
-  const at = columnsOf(await canvasPixels(page), kCannonRow, [kCannonGreen]);
-  assert.ok(at, 'no cannon on the picture');
+  // A bomb may have hit it: the next one stands there soon.
+  const pixels = await waitForCanvas(page, 'the cannon', 10, (p) => columnsOf(p, kCannonRow, [kCannonGreen]) !== null);
+  const at = columnsOf(pixels, kCannonRow, [kCannonGreen]);
   return (at[0] + at[1]) / 2;
 }
 
@@ -691,6 +692,8 @@ async function checkApp(browser, origin, pageDir, check, errors) {
     await page.reload();
     await page.waitForFunction(() => window.zymborks !== undefined);
     await expectTitle(page, '0', 30);
+    await page.goto(`${origin}/`);  // the folder's own address is the page too
+    await page.waitForFunction(() => window.zymborks !== undefined && window.zymborks.running);
   });
   await check('Chromium finds the page installable, its icons the sizes the manifest gives', async () => {
     // Installing is for the browser's own profile, not for its private windows.
