@@ -7,6 +7,7 @@
 
 #include "app/options.hpp"
 #include "app/settings.hpp"
+#include "flow/file_system.hpp"
 #include "flow/program.hpp"
 #include "flow/score_home.hpp"
 #include "platform/recording.hpp"
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.help) {
-        std::cout << zym::usage_text();
+        std::cout << zym::usage_text(zym::files::kPlayerDataFolderText, zym::files::kPlayerSettingsFolderText);
         return 0;
     }
     if (options.version) {

@@ -71,7 +71,7 @@ CommandLine parse_command_line(int argc, char** argv) {
     return line;
 }
 
-std::string usage_text() {
+std::string usage_text(const std::string& data_folder, const std::string& settings_folder) {
     return "Usage: zymborks [OPTION]...\n"
            "The Zymborks, an arcade shooting game, in a window.\n"
            "\n"
@@ -83,12 +83,10 @@ std::string usage_text() {
            "      --record FILE   write the keys of the game to FILE, a zymborks-sim script\n"
            "      --here          keep the best score in ZYMBORHI.DAT in the current folder,\n"
            "                      which must hold it, not in the data folder\n"
-           "      --home          keep the best score in $XDG_DATA_HOME/zymborks/ (by\n"
-           "                      default ~/.local/share/zymborks/), made the first time:\n"
-           "                      the default\n"
-           "      --config FILE   read the settings from FILE, not from\n"
-           "                      $XDG_CONFIG_HOME/zymborks/zymborks.conf (by default\n"
-           "                      ~/.config/zymborks/zymborks.conf)\n"
+           "      --home          keep the best score in the data folder, made the first\n"
+           "                      time: the default\n"
+           "      --config FILE   read the settings from FILE, not from zymborks.conf in the\n"
+           "                      settings folder\n"
            "      --print-config  show every setting in effect, in the settings file's form,\n"
            "                      and exit\n"
            "      --help          show this help and exit\n"
@@ -98,7 +96,10 @@ std::string usage_text() {
            "F2 starts a game, Left and Right move, Up fires, F1 or Escape pauses (then F2\n"
            "goes on and F10 quits), Ctrl+Q quits at once, Alt+Enter switches full screen.\n"
            "A gamepad's d-pad or left stick moves, A fires, Start is F2, Back is F1 and the\n"
-           "guide button F10.\n";
+           "guide button F10.\n"
+           "\n"
+           "Data folder:     " + data_folder + "\n"
+           "Settings folder: " + settings_folder + "\n";
 }
 
 }  // namespace zym

@@ -31,7 +31,7 @@ CommandLine parse_command_line(int argc, char** argv);
 // `text` as a whole number from `low` to `high`; nullopt for anything else.
 std::optional<int> whole_number(const std::string& text, int low, int high);
 
-// The text --help shows.
-std::string usage_text();
+// The text --help shows, naming the player's data and settings folders as given.
+std::string usage_text(const std::string& data_folder, const std::string& settings_folder);
 
 }  // namespace zym

@@ -73,6 +73,9 @@ std::filesystem::path player_data_folder();
 // The folder of the player's settings: $XDG_CONFIG_HOME/zymborks (~/.config/zymborks)
 // on POSIX systems; beside the best score on Windows. Throws as player_data_folder() does.
 std::filesystem::path player_settings_folder();
+// Those two folders as the help names them.
+extern const char* const kPlayerDataFolderText;
+extern const char* const kPlayerSettingsFolderText;
 // A path in the UTF-8 the game's texts and file calls take.
 std::string utf8(const std::filesystem::path& path);
 

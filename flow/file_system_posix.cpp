@@ -154,6 +154,9 @@ long process_id() { return ::getpid(); }
 
 bool process_runs(long id) { return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH; }
 
+const char* const kPlayerDataFolderText = "$XDG_DATA_HOME/zymborks/ (by default ~/.local/share/zymborks/)";
+const char* const kPlayerSettingsFolderText = "$XDG_CONFIG_HOME/zymborks/ (by default ~/.config/zymborks/)";
+
 std::filesystem::path player_data_folder() { return xdg_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
 std::filesystem::path player_settings_folder() {

@@ -202,6 +202,9 @@ bool process_runs(long id) {
     return runs;
 }
 
+const char* const kPlayerDataFolderText = "%APPDATA%\\zymborks\\";
+const char* const kPlayerSettingsFolderText = "%APPDATA%\\zymborks\\";
+
 std::filesystem::path player_data_folder() {
     const wchar_t* app_data = _wgetenv(L"APPDATA");
     if (!app_data || !*app_data) throw std::runtime_error("APPDATA does not say where the player's data folder is");

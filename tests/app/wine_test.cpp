@@ -92,6 +92,8 @@ TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
     const Ran wrong = run_command(std::string(kWine) + " '" + (folder / "zymborks.exe").string() + "' --scale 99 2>&1");
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.out.find("zymborks: --scale takes a whole number"), std::string::npos) << wrong.out;
+    const Ran help = run_command(std::string(kWine) + " '" + (folder / "zymborks.exe").string() + "' --help");
+    EXPECT_NE(help.out.find("Data folder:     %APPDATA%\\zymborks\\\r\n"), std::string::npos) << help.out;
 
     // The settings file lies beside the best score.
     const fs::path data = user_folder() / "AppData/Roaming/zymborks";
