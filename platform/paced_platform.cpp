@@ -100,6 +100,10 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
             }
             wake = std::min(wake, played);
         }
+        // A wait that ends on its own sooner than `ahead_`, with nothing to show or hand
+        // over before, need not be slept: the timeline goes on ahead of the real clock,
+        // by less than that, and sleeps in a later wait.
+        if (limit != kForever && wake == start + limit && wake - real < ahead_) return std::nullopt;
         wait_events(wake, kind);
     }
 }

@@ -55,6 +55,8 @@ protected:
     void released(int source, Nanos when);
     void released_all(Nanos when);
     void set_refresh_interval(Nanos interval) { refresh_ = interval; }
+    // How far the timeline may run ahead of the real clock rather than sleep (0: never).
+    void set_ahead(Nanos ahead) { ahead_ = ahead; }
 
     // The sound device's stream: made by the back end when it opens its device, dropped
     // when it closes it.
@@ -76,7 +78,8 @@ private:
     KeyRepeat repeat_;
     std::optional<Nanos> start_;
     Nanos refresh_;
-    Nanos shown_for_ = 0;  // the refresh the last picture shown was put for
+    Nanos shown_for_ = 0;
+    Nanos ahead_ = 0;  // the refresh the last picture shown was put for
     bool quiet_ = false;
 };
 

@@ -43,7 +43,10 @@ var zymPage = (function() {
 
   var events = [];
   var sources = {};  // a number for each thing that holds a key down, by name
-  var wake = null, cancelWake = null;
+  // The game's way back while it waits, and the number of that wait: a wait that an
+  // event ended, or that a hidden page holds, leaves its timer to come to nothing
+  // rather than cancel it, so a wait that ends on its own timer costs only the timer.
+  var wake = null, waits = 0;
   var canvas = null, picture = null;
   var sound = null;
 
@@ -86,25 +89,21 @@ var zymPage = (function() {
     canvas.style.height = Math.floor(width * kHeight / kWidth) / ratio + 'px';
   }
 
-  // Runs `task` after `ms` milliseconds; returns what cancels it. The task scheduler,
-  // where there is one, keeps short delays short: plain timers round any delay up to
-  // about 4 ms once they follow each other, as the game's waits do.
+  // Runs `task` after `ms` milliseconds, rounded up to whole ones: the browser counts
+  // delays in whole milliseconds, and a task run early would only make the game ask
+  // again. The task scheduler, where there is one, keeps short delays short: plain
+  // timers round any delay up to about 4 ms once they follow each other, as the game's
+  // waits do.
   function after(ms, task) {
-    if (window.scheduler && window.TaskController) {
-      var controller = new TaskController();
-      scheduler.postTask(task, { delay: ms, signal: controller.signal }).catch(function() {});
-      return function() { controller.abort(); };
-    }
-    var timer = setTimeout(task, ms);
-    return function() { clearTimeout(timer); };
+    ms = Math.ceil(ms);
+    if (window.scheduler && scheduler.postTask) scheduler.postTask(task, { delay: ms }).catch(function() {});
+    else setTimeout(task, ms);
   }
 
   function wakeGame() {
     if (!wake || hiddenSince !== null) return;
     var resume = wake;
     wake = null;
-    if (cancelWake) cancelWake();
-    cancelWake = null;
     resume();
   }
 
@@ -262,8 +261,6 @@ var zymPage = (function() {
     if (document.hidden === (hiddenSince !== null)) return;
     if (document.hidden) {
       hiddenSince = performance.now();
-      if (cancelWake) cancelWake();
-      cancelWake = null;
       queue(kFocusLost, 0, 0, 0);  // nothing stays held behind the player's back
     } else {
       hiddenFor += performance.now() - hiddenSince;
@@ -313,7 +310,12 @@ var zymPage = (function() {
 
   page.sleep = function(ms, resume) {
     wake = resume;
-    if (hiddenSince === null && (events.length || ms >= 0)) cancelWake = after(events.length ? 0 : ms, wakeGame);
+    var wait = ++waits;
+    if (hiddenSince === null && (events.length || ms >= 0)) {
+      after(events.length ? 0 : ms, function() {
+        if (wait === waits) wakeGame();
+      });
+    }
   };
 
   page.nextEvent = function() { return events.length ? events.shift() : 0; };

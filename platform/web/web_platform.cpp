@@ -45,6 +45,10 @@ Nanos page_now() { return static_cast<Nanos>(zym_now() * kNanosPerMs * rate()); 
 
 WebPlatform::WebPlatform()
     : PacedPlatform(static_cast<Nanos>(1e9 / 60 * rate())), pixels_(kScreenWidth * kScreenHeight) {
+    // Every sleep is a yield to the browser, which paints once a frame: waits shorter
+    // than that with nothing to show are run through, so the page yields about once a
+    // picture.
+    set_ahead(static_cast<Nanos>(1e9 / 60 * rate()));
     // Canvas pixels are R, G, B, A in memory order.
     for (int i = 0; i < 16; ++i)
         colours_[i] = 0xFF000000u | (kPalette[i].b << 16) | (kPalette[i].g << 8) | kPalette[i].r;
@@ -80,8 +84,8 @@ bool WebPlatform::pump() {
 
 void WebPlatform::wait_events(Nanos deadline, Wait) {
     if (!pump()) {
-        // Browser timers round short sleeps up; the deadlines being absolute, nothing
-        // drifts for it.
+        // The page rounds sleeps up to whole milliseconds; the deadlines being absolute,
+        // nothing drifts for it.
         zym_wait(deadline == kForever ? -1 : std::max(0.0, (deadline - real_now()) / kNanosPerMs / rate()));
         pump();
     }

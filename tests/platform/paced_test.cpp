@@ -64,6 +64,8 @@ public:
     bool stalled = false;
 
     void present() override { busy_wait_starts.push_back(now()); }
+    using PacedPlatform::set_ahead;
+    int sleeps = 0;
 
     // A sound device: a callback for each burst of 512 samples as the real clock passes
     // it, playing the platform's stream; what it plays, by the timeline's sample numbers.
@@ -72,6 +74,7 @@ public:
 protected:
     Nanos real_now() override { return real; }
     void wait_events(Nanos deadline, Wait kind) override {
+        ++sleeps;
         const Nanos from = real;
         if (stalls_here(kind == Wait::busy ? Stall::In::busy_wait
                         : kind == Wait::music ? Stall::In::music_wait : Stall::In::hold)) {
@@ -391,6 +394,33 @@ TEST(PacedHandOver, AKeyPumpedJustAsTheLastWaitEndedIsHandedOverAfterIt) {
     keys.pop_back();  // the end
     SimPlatform sim(keys);
     EXPECT_EQ(run(sim, nullptr), window_saw);
+}
+
+TEST(PacedPicture, AheadOfTheClockThePageSleepsOnceAPictureAndShowsTheSame) {
+    // The point table's 12 ms steps on a page that yields only to show: waits that end
+    // within a frame with nothing to show are run through, the timeline never more than
+    // that ahead of the clock, and the pictures shown are the ones the window shows.
+    const auto run = [](bool ahead) {
+        FakeWindow window({}, 5'000 * kMs + 100'000 * kMs);
+        if (ahead) window.set_ahead(16 * kMs);
+        Services services(window);
+        services.open_screen();
+        const Nanos start = window.timeline_start();
+        std::vector<int> shown_steps;
+        for (int step = 0; step < 60; ++step) {
+            services.fill_box(0, step, 10, step, 4);
+            EXPECT_LT(window.now() - (window.real - start), 16 * kMs) << "step " << step;
+            const int shows = window.shows;
+            services.busy_wait(750);
+            if (window.shows > shows) shown_steps.push_back(step);
+        }
+        return std::pair{shown_steps, window.sleeps};
+    };
+    const auto [window_steps, window_sleeps] = run(false);
+    const auto [page_steps, page_sleeps] = run(true);
+    EXPECT_EQ(window_sleeps, 60);
+    EXPECT_LE(page_sleeps, static_cast<int>(page_steps.size()) + 1);
+    EXPECT_EQ(page_steps, window_steps);
 }
 
 TEST(PacedHandOver, AStallMovesTheTimelineOnInsteadOfRacing) {
