@@ -74,20 +74,17 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
         if (repeat_ahead) wake = std::min(wake, start + repeat->time);
         if (kind != Wait::music && picture_changed()) {
             // The display shows a picture at its next refresh (its refreshes taken at its
-            // rate from the clock's zero): no refresh is given two pictures, and one
-            // that the game replaces before the refresh is never put. The wait's end says
-            // how long the picture stands, so one that stands a refresh is always shown.
+            // rate from the clock's zero), so it gets one a refresh at most: a picture put
+            // is never replaced by another before it is seen. One that comes when its
+            // refresh has one already is shown at that refresh if it stands until the
+            // next, as a long wait's picture does.
             const Nanos refresh = (real / refresh_ + 1) * refresh_;
-            const Nanos stands = end == kForever ? kForever : start + end;
             if (refresh > shown_for_) {
-                if (stands >= refresh) {
-                    shown_for_ = refresh;
-                    show();
-                    continue;
-                }
-            } else if (stands >= refresh + refresh_) {
-                wake = std::min(wake, refresh);
+                shown_for_ = refresh;
+                show();
+                continue;
             }
+            if (end == kForever || start + end >= refresh + refresh_) wake = std::min(wake, refresh);
         }
         if (kind == Wait::hold && limit == kForever && !quiet_) {
             // Nothing sounds and nothing will until the hold ends: an open device would
@@ -102,8 +99,12 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
         }
         // A wait that ends on its own sooner than `ahead_`, with nothing to show or hand
         // over before, need not be slept: the timeline goes on ahead of the real clock,
-        // by less than that, and sleeps in a later wait.
-        if (limit != kForever && wake == start + limit && wake - real < ahead_) return std::nullopt;
+        // by less than that, and sleeps in a later wait. Input that has come meanwhile
+        // is handed over in this wait all the same.
+        if (limit != kForever && wake == start + limit && wake - real < ahead_) {
+            if (!take_input()) return std::nullopt;
+            continue;
+        }
         wait_events(wake, kind);
     }
 }

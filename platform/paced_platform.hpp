@@ -36,6 +36,9 @@ protected:
     // Sleeps until the real time `deadline` (kForever: no limit) or until input comes,
     // reporting key-downs through arrived().
     virtual void wait_events(Nanos deadline, Wait kind) = 0;
+    // Brings in the input that has come, without waiting; whether there was any. Only a
+    // back end that lets the timeline run ahead needs it.
+    virtual bool take_input() { return false; }
     // Whether there is anything new to show, and showing it.
     virtual bool picture_changed() = 0;
     virtual void show() = 0;

@@ -95,11 +95,13 @@ void WebPlatform::wait_events(Nanos deadline, Wait) {
 bool WebPlatform::picture_changed() { return picture_ && picture_->rows_changed(); }
 
 void WebPlatform::show() {
-    for (const RowSpan rows : picture_->take_changed_rows().spans()) {
+    const std::vector<RowSpan> spans = picture_->take_changed_rows().spans();
+    if (spans.empty()) return;
+    for (const RowSpan rows : spans)
         convert_rows(*picture_, rows, colours_, Placement{}, pixels_.data(), kScreenWidth * 4, kScreenWidth,
                      kScreenHeight);
-        zym_show_rows(pixels_.data(), rows.first, rows.end);
-    }
+    // One picture, one put: the rows between the spans hold what they showed already.
+    zym_show_rows(pixels_.data(), spans.front().first, spans.back().end);
 }
 
 // --- sound ---

@@ -29,6 +29,7 @@ public:
 protected:
     Nanos real_now() override;
     void wait_events(Nanos deadline, Wait kind) override;
+    bool take_input() override { return pump(); }
     bool picture_changed() override;
     void show() override;
     void set_sound_quiet(bool quiet) override;

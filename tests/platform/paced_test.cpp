@@ -322,12 +322,11 @@ TEST(PacedHandOver, AKeyThatComesWhileTheGameDrawsIsTakenInTheNextWait) {
     EXPECT_EQ(record.str(), "20.000000 key F1\n");
 }
 
-TEST(PacedPicture, NoRefreshGetsTwoPicturesAndEveryOneThatStandsARefreshIsShown) {
+TEST(PacedPicture, NoRefreshGetsTwoPicturesAndEveryOneThatStandsTwoIsShown) {
     // Steps like the point table's and the bar sweep's, shorter and longer ones, each a
-    // new picture for one busy-wait, on a display refreshing every 16 ms: every picture
-    // shown is still the game's at the next refresh (nothing is put that a later one
-    // replaces before it could be seen), and a picture that stands a refresh or longer
-    // is shown while it stands.
+    // new picture for one busy-wait, on a display refreshing every 16 ms: no picture put
+    // is replaced by another put before the next refresh shows it, and a picture that
+    // stands two refreshes is shown while it stands.
     const Nanos origin = 5'000 * kMs;
     FakeWindow window({}, origin + 100'000 * kMs);
     Services services(window);
@@ -346,13 +345,10 @@ TEST(PacedPicture, NoRefreshGetsTwoPicturesAndEveryOneThatStandsARefreshIsShown)
         stands.push_back({from, window.real});
     }
     const auto next_refresh = [](Nanos t) { return (t / (16 * kMs) + 1) * (16 * kMs); };
-    for (const Nanos shown : window.shown_at) {
-        const auto stand = std::find_if(stands.begin(), stands.end(), [&](const Stand& s) { return shown < s.to; });
-        ASSERT_NE(stand, stands.end());
-        EXPECT_GE(stand->to, next_refresh(shown)) << "picture " << stand - stands.begin() << " replaced unseen";
-    }
+    for (std::size_t i = 1; i < window.shown_at.size(); ++i)
+        EXPECT_GE(window.shown_at[i], next_refresh(window.shown_at[i - 1])) << "show " << i << " replaced one unseen";
     for (std::size_t i = 0; i < stands.size(); ++i) {
-        if (stands[i].to - stands[i].from < 16 * kMs) continue;
+        if (stands[i].to - stands[i].from < 32 * kMs) continue;
         EXPECT_TRUE(std::any_of(window.shown_at.begin(), window.shown_at.end(),
                                 [&](Nanos t) { return t >= stands[i].from && t < stands[i].to; }))
             << "picture " << i << " never shown";
