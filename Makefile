@@ -132,7 +132,8 @@ test: build-tests build-asan web web-test-deps package-check windows-check windo
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) --timeout 300
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) --timeout 600
 
-bench:
+# The page's part runs the built page (make web) in the page test's browser.
+bench: web web-test-deps
 	$(call need,$(BENCH_PACKAGES))
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=ON
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target zymborks_bench bare_window zymborks zymborks-sim
@@ -141,6 +142,8 @@ bench:
 	  $(CURDIR)/$(BUILD_DIR)/bench/bare_window
 	python3 bench/sound_server_bench.py $(CURDIR)/$(BUILD_DIR)/zymborks $(CURDIR)/$(BUILD_DIR)/zymborks-sim \
 	  $(CURDIR)/$(BUILD_DIR)/bench/bare_window
+	NODE_PATH=$(CURDIR)/$(BUILD_DIR)/web-test/node_modules node bench/page_bench.js $(abspath $(WEB_DIR)) \
+	  $(CURDIR)/bench/bare_page.html
 
 # make install PREFIX=DIR (default /usr/local): the programs, menu entry, icons, manual
 # page and licence.

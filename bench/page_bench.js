@@ -1,0 +1,149 @@
+// The page beside its floor: the game's page and the bare canvas page (bench/bare_page.html)
+// in two headless Chromiums at once, phase by phase on the title: the processor time of
+// each whole browser and of its page's main thread, and their wake-ups, as ratios to the
+// floor's; medians of BENCH_RUNS runs (3).
+//
+//   node page_bench.js PAGE_DIR BARE_PAGE   (NODE_PATH holding puppeteer-core)
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const [pageDir, barePage] = process.argv.slice(2);
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+const runs = Number(process.env.BENCH_RUNS || 3);
+const phases = [['title, point table sliding', 1.0, 5.0], ['title, bar sweep', 7.5, 14.5]];
+const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+function serve() {
+  const server = http.createServer((request, response) => {
+    const name = path.basename(new URL(request.url, 'http://page').pathname) || 'index.html';
+    const file = name === path.basename(barePage) ? barePage : path.join(pageDir, name);
+    if (!fs.existsSync(file)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(name)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function children() {
+  const parents = {};
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      (parents[parent] = parents[parent] || []).push(Number(pid));
+    } catch (e) {}  // a process that has just ended
+  }
+  return parents;
+}
+
+// Processor seconds and context switches of every thread of a browser's processes, and
+// of its renderers' main threads (each its process's first thread).
+function browserTimes(pid) {
+  const parents = children();
+  const all = { cpu: 0, switches: 0 }, main = { cpu: 0, switches: 0 };
+  for (const todo = [pid]; todo.length;) {
+    const p = todo.pop();
+    todo.push(...(parents[p] || []));
+    let tasks = [], renderer = false;
+    try {
+      tasks = fs.readdirSync(`/proc/${p}/task`);
+      renderer = fs.readFileSync(`/proc/${p}/cmdline`, 'utf8').includes('--type=renderer');
+    } catch (e) {}
+    for (const task of tasks) {
+      try {
+        const cpu = Number(fs.readFileSync(`/proc/${p}/task/${task}/schedstat`, 'utf8').split(' ')[0]) / 1e9;
+        let switches = 0;
+        for (const line of fs.readFileSync(`/proc/${p}/task/${task}/status`, 'utf8').split('\n'))
+          if (/^(non)?voluntary_ctxt_switches/.test(line)) switches += Number(line.split(/\s+/)[1]);
+        for (const sum of renderer && Number(task) === p ? [all, main] : [all]) {
+          sum.cpu += cpu;
+          sum.switches += switches;
+        }
+      } catch (e) {}
+    }
+  }
+  return { all, main };
+}
+
+async function launch() {
+  return puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--disable-audio-output'],
+  });
+}
+
+// One run: per phase, [browser CPU %, main thread CPU %, browser wake-ups/s, main
+// thread wake-ups/s] of the game's page and of the floor.
+async function run(origin) {
+  const [game, floor] = await Promise.all([launch(), launch()]);
+  try {
+    const floorPage = await floor.newPage();
+    await floorPage.goto(`${origin}/${path.basename(barePage)}`);
+    const gamePage = await game.newPage();
+    await gamePage.goto(`${origin}/index.html`);
+    await gamePage.waitForFunction(() => window.zymborks && window.zymborks.running);
+    const t0 = Date.now();
+    const results = [];
+    for (const [name, from, to] of phases) {
+      while (Date.now() - t0 < from * 1000) await sleep(10);
+      const before = [browserTimes(game.process().pid), browserTimes(floor.process().pid)];
+      const r0 = Date.now();
+      while (Date.now() - t0 < to * 1000) await sleep(50);
+      const after = [browserTimes(game.process().pid), browserTimes(floor.process().pid)];
+      const span = (Date.now() - r0) / 1000;
+      const figures = (i) => [100 * (after[i].all.cpu - before[i].all.cpu) / span,
+                              100 * (after[i].main.cpu - before[i].main.cpu) / span,
+                              (after[i].all.switches - before[i].all.switches) / span,
+                              (after[i].main.switches - before[i].main.switches) / span];
+      results.push({ name, game: figures(0), floor: figures(1) });
+    }
+    return results;
+  } finally {
+    await Promise.all([game.close(), floor.close()]);
+  }
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[sorted.length >> 1];
+}
+
+async function main() {
+  if (!fs.existsSync(chromium)) {
+    console.log(`The page: skipped, no browser at ${chromium}`);
+    return;
+  }
+  const server = await serve();
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  try {
+    const all = [];
+    for (let i = 0; i < runs; ++i) all.push(await run(origin));
+    console.log(`\nThe page beside its floor (a bare canvas page, run at the same time), medians of ${runs} runs`);
+    const columns = ['browser CPU %', 'main thread CPU %', 'browser wakeups/s', 'main thread wakeups/s'];
+    console.log('%s %s', 'phase'.padEnd(28), columns.map((c) => c.padStart(24)).join(''));
+    phases.forEach(([name], p) => {
+      const cells = columns.map((c, k) => {
+        const game = median(all.map((r) => r[p].game[k])), floor = median(all.map((r) => r[p].floor[k]));
+        const ratio = median(all.map((r) => r[p].game[k] / r[p].floor[k]));
+        return `${game.toFixed(k < 2 ? 2 : 0)}/${floor.toFixed(k < 2 ? 2 : 0)} ${ratio.toFixed(2)}x`.padStart(24);
+      });
+      console.log('%s %s', name.padEnd(28), cells.join(''));
+    });
+  } finally {
+    server.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
