@@ -1,6 +1,7 @@
 #include "services/raster.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -18,17 +19,18 @@ const std::array<Rgb, 16> kPalette{{
 }};
 
 std::string number_text(double v) {
-    const char sign = v < 0 ? '-' : ' ';
+    std::string text(1, v < 0 ? '-' : ' ');
     const double magnitude = std::fabs(v);
     char digits[32];
     if (magnitude == std::floor(magnitude) && magnitude <= 9999999.0) {
-        std::snprintf(digits, sizeof digits, "%ld", static_cast<long>(magnitude));
+        // The game's coordinates, made into sprite prefixes many times a march step.
+        text.append(digits, std::to_chars(digits, digits + sizeof digits, static_cast<long>(magnitude)).ptr);
     } else {
         // Fractions and very large values never reach the screen in the game; show
         // them with seven significant digits, as a single-precision number has.
-        std::snprintf(digits, sizeof digits, "%.7G", magnitude);
+        text.append(digits, static_cast<std::size_t>(std::snprintf(digits, sizeof digits, "%.7G", magnitude)));
     }
-    return sign + std::string(digits);
+    return text;
 }
 
 Raster::Raster(std::size_t flood_work_limit)
