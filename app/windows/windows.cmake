@@ -2,9 +2,12 @@
 # threads statically, so that SDL2.dll is the one library beside them; no console window
 # opens for the game. `cmake --install` lays out the folder that the zip and the
 # installer hold.
+enable_language(RC)
 foreach(program zymborks zymborks-sim)
   # No link time in the header, nothing but the code: the same bytes from every build.
   target_link_options(${program} PRIVATE -static -s -Wl,--no-insert-timestamp)
+  # Paths in UTF-8, as the game holds them, for every file the C runtime opens.
+  target_sources(${program} PRIVATE app/windows/utf8.rc)
 endforeach()
 set_target_properties(zymborks PROPERTIES WIN32_EXECUTABLE TRUE)
 # SDL's WinMain hands the game its command line in UTF-8.

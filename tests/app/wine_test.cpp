@@ -152,6 +152,11 @@ TEST_F(UnderWine, TheZipsSimulatorGivesLinuxsBytesAndRefusesAReadOnlyFile) {
     }
     EXPECT_GE(compared, 9);
 
+    // Paths are UTF-8 there as here, whatever the Windows code page would make of them.
+    TempDir::write("windows/Жук.sim", "100 shot Жук.png\n200 end\n");
+    EXPECT_EQ(run_command("cd windows && " + windows_sim + " Жук.sim").status, 0);
+    EXPECT_TRUE(fs::exists("windows/Жук.png"));
+
     fs::permissions("windows/ZYMBORHI.DAT", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(run_command("cd windows && " + windows_sim + run).status, 1);
     EXPECT_NE(TempDir::read("windows/errors.txt").find("ZYMBORHI.DAT: Permission denied"), std::string::npos)
