@@ -20,7 +20,20 @@ void DrawStrings::run_draw_string(std::string_view text) {
     run(text, 0);
 }
 
-const DrawStrings::Commands& DrawStrings::commands(std::string_view text) {
+const DrawStrings::Commands& DrawStrings::commands(std::string_view text, int depth) {
+    if (depth == 0) {
+        if (text != last_) {
+            last_commands_.clear();  // never left pointing into another text
+            last_ = text;
+            try {
+                last_commands_ = read(last_);
+            } catch (...) {
+                last_.clear();  // the empty text, whose commands are none indeed
+                throw;
+            }
+        }
+        return last_commands_;
+    }
     if (const auto found = read_.find(text); found != read_.end()) return found->second;
     const auto kept = read_.emplace(std::string(text), Commands{}).first;
     try {
@@ -101,7 +114,7 @@ void DrawStrings::move_by(int dx, int dy) {
 
 void DrawStrings::run(std::string_view text, int depth) {
     if (depth >= kMaxNesting) throw FatalError("Out of stack space");
-    for (const Command& command : commands(text)) execute(command, depth);
+    for (const Command& command : commands(text, depth)) execute(command, depth);
 }
 
 void DrawStrings::execute(const Command& command, int depth) {

@@ -44,7 +44,7 @@ private:
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
 
-    const Commands& commands(std::string_view text);
+    const Commands& commands(std::string_view text, int depth);
     Commands read(std::string_view text) const;
     void run(std::string_view text, int depth);
     void execute(const Command& command, int depth);
@@ -59,8 +59,12 @@ private:
     int scale_ = 0;      // 0: none; else relative moves are multiplied by scale / 4
     int angle_ = 0;      // degrees, counter-clockwise on the screen
     unsigned openings_ = 0;  // the raster's openings when scale and angle were last reset
-    // The texts read, each a key that its commands' views point into.
+    // The texts read, each a key that its commands' views point into: the ones run by
+    // "X" (the shapes, the same time after time), and the last one run itself (most
+    // are made anew for each draw, a sprite's place written into them).
     std::unordered_map<std::string, Commands, TextHash, std::equal_to<>> read_;
+    std::string last_;
+    Commands last_commands_;
 };
 
 }  // namespace zym
