@@ -635,6 +635,7 @@ async function checkDesktop(browser, origin, reference, check, errors) {
     const cdp = await page.createCDPSession();
     const { windowId } = await cdp.send('Browser.getWindowForTarget');
     const show = (windowState) => cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState } });
+    const sound = await page.evaluate(() => window.zymborks.soundRunning() === 1);  // the march's notes
     await show('minimized');
     await page.waitForFunction(() => document.hidden);
     const hiddenAt = await page.evaluate(() => window.zymborks.now());
@@ -643,10 +644,12 @@ async function checkDesktop(browser, origin, reference, check, errors) {
     await sleep(1500);
     assert.equal(await page.evaluate(() => window.zymborks.now()), hiddenAt, 'the page\'s clock ran while hidden');
     assert.ok(samePixels(await canvasPixels(page), held, [0, 0, 640, 480]), 'the game moved while hidden');
+    if (sound) assert.equal(await page.evaluate(() => window.zymborks.soundRunning()), 0, 'the page sounded while hidden');
     const shown = Date.now();
     await show('normal');
     await page.waitForFunction(() => !document.hidden);
     await waitForCanvas(page, 'the march going on', 3, (p) => !samePixels(p, held, kPlayfield));
+    if (sound) await page.waitForFunction(() => window.zymborks.soundRunning() === 1, { timeout: 2000 });
     const since = await page.evaluate((hiddenAt) => window.zymborks.now() - hiddenAt, hiddenAt);
     assert.ok(since <= Date.now() - shown + 500, `the clock jumped by the hidden time: ${since} ms since it was hidden`);
   });
