@@ -6,7 +6,8 @@ ratio to it: the bare SDL program drawing 8 rows at 60 Hz with the game's audio 
 (for the pause, idle and waking once a second); medians of BENCH_RUNS runs (3). Then,
 from one run at scale 2: presents, the time from a key-down to the picture showing it,
 the pace of the title's waits, the lettered notes in the sound the device played, and
-peak memory. Last, the peak memory of zymborks-sim writing the WAV of a 15-minute run.
+peak memory. Last, the peak memory of zymborks-sim writing the WAV of a 15-minute run, and
+what reading a long typed text costs it.
 
     program_bench.py ZYMBORKS ZYMBORKS_SIM BARE_WINDOW"""
 import os
@@ -231,6 +232,18 @@ def main():
                                check=True, capture_output=True, text=True)
         sim_peak_kb = int(timed.stderr.split()[-1])
 
+        # A script typing 10 MB of text, read and left at once: what reading it costs
+        # beyond an empty script, a character.
+        def script_peak_kb(text):
+            with open(os.path.join(work, "typed.sim"), "w") as f:
+                f.write(text)
+            timed = subprocess.run(["/usr/bin/time", "-f", "%M", SIM, "typed.sim"], cwd=work, check=True,
+                                   capture_output=True, text=True)
+            return int(timed.stderr.split()[-1])
+        typed_chars = 10_000_000
+        typed_bytes = (script_peak_kb("0 end\n1 type " + "x" * typed_chars + "\n") -
+                       script_peak_kb("0 end\n")) * 1024 / typed_chars
+
         print()
         print("%-62s %-22s %s" % ("figure, scale 2", "target", "measured"))
         rows = [
@@ -253,6 +266,7 @@ def main():
             ("peak memory, zymborks-sim --wav, 15-minute run", "<= 20 MB",
              "%.1f MB (WAV %.0f MB)" % (sim_peak_kb / 1024,
                                        os.path.getsize(os.path.join(work, "long.wav")) / 1e6)),
+            ("memory reading a script's type text of 10 MB, a character", "a few bytes", "%.1f bytes" % typed_bytes),
         ]
         for row in rows:
             print("%-62s %-22s %s" % row)
