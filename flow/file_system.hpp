@@ -3,10 +3,11 @@
 // file_system_posix.cpp, Windows in file_system_windows.cpp. Paths are UTF-8. Each call
 // does one thing of the system's and reports a failure as -1 with errno set, as the
 // POSIX calls do, retrying only where a signal cut it short. Tests make any of them
-// fail on purpose through set_fault.
+// fail on purpose through set_faults.
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -53,17 +54,30 @@ long process_id();
 // False only when no process `id` runs any more.
 bool process_runs(long id);
 
-// Every call above but process_id and process_runs asks `fault` first, with the system
-// call's name ("create" for open_file's Open::create): a result other than 0 is the errno
-// the call fails with, without being made.
-using Fault = int (*)(const char* call);
-inline Fault g_fault = nullptr;
-inline void set_fault(Fault fault) { g_fault = fault; }
-// For the calls: true when the fault says `call` fails now, with errno set.
+// Faults tests inject: every call above but process_id and process_runs first looks at
+// the plan's next fault. When that names the call by its system call's name ("create"
+// for open_file's Open::create), or names none, the call takes it: it fails with its
+// error, without being made (an error of 0 lets it be made).
+struct Fault {
+    const char* call = nullptr;
+    int error = 0;
+};
+struct FaultPlan {
+    std::vector<Fault> faults;
+    std::size_t next = 0;  // the faults taken
+};
+inline FaultPlan* g_faults = nullptr;
+inline void set_faults(FaultPlan* plan) { g_faults = plan; }
+// For the calls: true when the plan says `call` fails now, with errno set. Nothing is
+// called through a pointer: the page reads the file while the game sleeps, which only
+// code that never sleeps may do, and Asyncify takes any such call for one that may.
 inline bool faulted(const char* call) {
-    const int error = g_fault ? g_fault(call) : 0;
-    if (error != 0) errno = error;
-    return error != 0;
+    if (!g_faults || g_faults->next == g_faults->faults.size()) return false;
+    const Fault& fault = g_faults->faults[g_faults->next];
+    if (fault.call && std::strcmp(fault.call, call) != 0) return false;
+    ++g_faults->next;
+    if (fault.error != 0) errno = fault.error;
+    return fault.error != 0;
 }
 
 // The game's folder among the player's data on this system, from this process's

@@ -70,35 +70,28 @@ constexpr int kErrors[] = {EIO,    ENOSPC, EDQUOT, EACCES,  EPERM,  EROFS,  ELOO
 // keep replacing the file.
 constexpr std::size_t kMostFaults = 32;
 
-std::string g_faults;
-std::size_t g_call = 0;
-std::vector<int> g_injected;
-
-int fault(const char*) {
-    if (g_call >= g_faults.size()) return 0;
-    const auto choice = static_cast<unsigned char>(g_faults[g_call++]) % (std::size(kErrors) + 1);
-    if (choice == 0) return 0;
-    g_injected.push_back(kErrors[choice - 1]);
-    return kErrors[choice - 1];
-}
-
 void save_under_faults(const std::string& file, const std::string& contents, const std::string& faults, int score) {
     write(file, contents);
     const std::optional<int> old = score_in(file);
-    g_faults = faults.substr(0, kMostFaults);
-    g_call = 0;
-    g_injected.clear();
-    zym::files::set_fault(fault);
+    zym::files::FaultPlan plan;
+    for (const char byte : faults.substr(0, kMostFaults)) {
+        const auto choice = static_cast<unsigned char>(byte) % (std::size(kErrors) + 1);
+        plan.faults.push_back({nullptr, choice == 0 ? 0 : kErrors[choice - 1]});
+    }
+    zym::files::set_faults(&plan);
     std::optional<std::string> report;
     try {
         zym::save_high_score(file, score);
     } catch (const zym::FatalError& e) {
         report = e.what();
     }
-    zym::files::set_fault(nullptr);
+    zym::files::set_faults(nullptr);
+    std::vector<int> injected;
+    for (std::size_t i = 0; i < plan.next; ++i)
+        if (plan.faults[i].error != 0) injected.push_back(plan.faults[i].error);
 
     // A save told that the file is gone makes it anew, whatever it held.
-    const bool gone = std::find(g_injected.begin(), g_injected.end(), ENOENT) != g_injected.end();
+    const bool gone = std::find(injected.begin(), injected.end(), ENOENT) != injected.end();
     const bool made_anew = gone && score_in(file) == score;
     if (!old) {
         // Nothing else is written over a file that cannot be read.
@@ -109,7 +102,7 @@ void save_under_faults(const std::string& file, const std::string& contents, con
         if (!report && *now != std::max(*old, score) && !made_anew) std::abort();
     }
     if (report && old) {
-        const bool named = std::any_of(g_injected.begin(), g_injected.end(),
+        const bool named = std::any_of(injected.begin(), injected.end(),
                                        [&](int error) { return zym::file_error_text(error) == *report; });
         if (!named) std::abort();
     }

@@ -165,18 +165,13 @@ TEST(HighScoreFile, AHigherScoreSavedMeanwhileIsKept) {
 // Makes the first system call named `call` while the object lives fail with `error`.
 class InjectedFault {
 public:
-    InjectedFault(const char* call, int error) {
-        call_ = call;
-        error_ = error;
-        files::set_fault([](const char* name) { return std::string_view(name) == call_ ? std::exchange(error_, 0) : 0; });
-    }
-    ~InjectedFault() { files::set_fault(nullptr); }
+    InjectedFault(const char* call, int error) : plan_{{{call, error}}} { files::set_faults(&plan_); }
+    ~InjectedFault() { files::set_faults(nullptr); }
     InjectedFault(const InjectedFault&) = delete;
     InjectedFault& operator=(const InjectedFault&) = delete;
 
 private:
-    static inline const char* call_ = nullptr;
-    static inline int error_ = 0;
+    files::FaultPlan plan_;
 };
 
 TEST(HighScoreFile, EachFileFaultIsNamed) {
