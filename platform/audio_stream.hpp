@@ -41,23 +41,37 @@ public:
     // `clock`: the real clock the timeline is paced by; `burst`: the samples the device
     // asks for at a time. The stream plays three bursts, and at least 32 ms, behind the
     // timeline, so changes are always stamped ahead of it. `volume`: percent of the
-    // simulator's level.
+    // simulator's level. It lives while the device closes and opens again: the wave's
+    // phase runs on as the timeline's does.
     AudioStream(Nanos (*clock)(), int burst, int volume = 100);
 
-    // Game thread: a tone change; the stream's count tied to the timeline again.
-    void tone(ToneChange change) { send({Message::Kind::tone, change, 0}); }
-    void anchor(Nanos timeline_start) { send({Message::Kind::anchor, {}, timeline_start}); }
-    // Audio thread: the next `count` samples.
+    // Game thread, each message with `horizon`, a sample no change still to come is
+    // stamped before. A tone change; nothing but the horizon; changes stamped in `sample`
+    // or later forgotten (they were told ahead and will not be made), the horizon back
+    // where it is; the stream's count tied to the timeline again.
+    void tone(ToneChange change, std::int64_t horizon) { send({Message::Kind::tone, change, 0, horizon}); }
+    void known(std::int64_t horizon) { send({Message::Kind::known, {}, 0, horizon}); }
+    void retract(std::int64_t sample, std::int64_t horizon) {
+        send({Message::Kind::retract, {sample, 0}, 0, horizon});
+    }
+    void anchor(Nanos timeline_start, std::int64_t horizon) {
+        send({Message::Kind::anchor, {}, timeline_start, horizon});
+    }
+    // Audio thread: the next `count` samples. The count moves to a new anchor only where
+    // nothing sounds and nothing is to change, and in silence it never runs past what the
+    // game has told: no note is cut, moved or stretched for either.
     void render(std::int16_t* out, int count);
+    // The timeline's sample that the next one rendered stands for.
     std::int64_t position() const { return wave_.position(); }
     // How long after the moment it is stamped for a change has surely been played.
     Nanos delay() const { return time_of_samples(lead_ + burst_); }
 
 private:
     struct Message {
-        enum class Kind { tone, anchor } kind = Kind::tone;
-        ToneChange change;         // tone
+        enum class Kind { tone, known, retract, anchor } kind = Kind::tone;
+        ToneChange change;         // tone; retract: from its sample
         Nanos timeline_start = 0;  // anchor: the real time of logical time 0
+        std::int64_t horizon = 0;
     };
     void send(const Message& message);
 
@@ -66,6 +80,9 @@ private:
     std::int64_t lead_;
     SpscRing<Message, 4096> ring_;
     SquareWave wave_;
+    std::int64_t horizon_ = 0;
+    std::int64_t slip_ = 0;  // samples the count is still to move by, at the next silence
+    bool started_ = false;
 };
 
 }  // namespace zym

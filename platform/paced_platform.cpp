@@ -29,12 +29,49 @@ void PacedPlatform::ticker_started() {
     anchor_sound();
 }
 
+void PacedPlatform::sound_started(Nanos (*clock)(), int burst, int volume) {
+    if (!stream_) {
+        stream_ = std::make_unique<AudioStream>(clock, burst, volume);
+        // A note sounding now is heard from here on.
+        if (last_change().hz != 0) stream_->tone(last_change(), horizon());
+        tell_ahead();
+    }
+    anchor_sound();
+}
+
 void PacedPlatform::anchor_sound() {
-    if (stream_) stream_->anchor(timeline_start());
+    if (stream_) stream_->anchor(timeline_start(), horizon());
+}
+
+void PacedPlatform::tell_ahead() {
+    if (!stream_) return;
+    const SoundAhead ahead = sound_ahead();
+    std::size_t same = 0;
+    while (same < told_.size() && same < ahead.changes.size() && told_[same] == ahead.changes[same]) ++same;
+    if (same < told_.size()) {
+        // The music is not what it was (its player went): what was told from there is not.
+        stream_->retract(told_[same].sample, horizon());
+        told_.resize(same);
+    }
+    if (same < ahead.changes.size()) {
+        for (std::size_t i = same; i < ahead.changes.size(); ++i) {
+            stream_->tone(ahead.changes[i], ahead.horizon);
+            told_.push_back(ahead.changes[i]);
+        }
+    } else if (ticker_running() && ahead.horizon > told_horizon_) {
+        stream_->known(ahead.horizon);  // a rest that goes on: silence known to last
+    }
+    told_horizon_ = ahead.horizon;
 }
 
 void PacedPlatform::tone_changed(ToneChange change) {
-    if (stream_) stream_->tone(change);
+    if (!told_.empty() && told_.front() == change) {
+        told_.pop_front();  // the stream has it already
+        return;
+    }
+    if (stream_ && !told_.empty()) stream_->retract(told_.front().sample, horizon());
+    told_.clear();
+    if (stream_) stream_->tone(change, horizon());
 }
 
 void PacedPlatform::wake_sound() {
@@ -44,6 +81,7 @@ void PacedPlatform::wake_sound() {
 }
 
 std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
+    tell_ahead();
     for (;;) {
         const Nanos real = real_now();
         const Nanos start = timeline_start();
@@ -53,10 +91,7 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
         const auto repeat = repeat_.next();
         const bool repeat_ahead = repeat && repeat->time <= limit;
         if (repeat_ahead && real - start >= repeat->time) due = std::min(due.value_or(repeat->time), repeat->time);
-        if (due) {
-            wake_sound();
-            return std::max(*due, now());
-        }
+        if (due) return std::max(*due, now());
         if (limit != kForever && real - start >= limit) {
             if (real - start - limit <= kStall) return std::nullopt;
             // A stall (a stopped process, a suspended machine, a dragged window): the game
@@ -89,7 +124,7 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
         if (kind == Wait::hold && limit == kForever && !quiet_) {
             // Nothing sounds and nothing will until the hold ends: an open device would
             // still wake the machine every buffer.
-            const Nanos played = start + time_of_samples(last_change_sample() + 1) + (stream_ ? stream_->delay() : 0);
+            const Nanos played = start + time_of_samples(last_change().sample + 1) + (stream_ ? stream_->delay() : 0);
             if (real >= played) {
                 quiet_ = true;
                 set_sound_quiet(true);

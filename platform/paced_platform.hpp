@@ -43,12 +43,14 @@ protected:
     virtual bool picture_changed() = 0;
     virtual void show() = 0;
     // Letting the sound device go quiet (closed) in a hold once everything has played,
-    // and wake again.
+    // and wake again when the ticker starts.
     virtual void set_sound_quiet(bool /*quiet*/) {}
     // The tone changes go to the stream, while there is one.
     void tone_changed(ToneChange change) override;
-    // Ties the stream's count to the timeline again.
-    void anchor_sound();
+    // The sound device takes samples from here on, `burst` a callback, read with `clock`,
+    // at `volume` percent: the stream is made the first time, and lives on while the
+    // device stops and starts again, so the wave's phase runs on as the timeline's does.
+    void sound_started(Nanos (*clock)(), int burst, int volume = 100);
 
     // A key-down brought by the event pump at real time `when`; keys of one pump share it.
     // `source` names what was pressed (a key's place, a pad's button): while it stays down,
@@ -61,8 +63,7 @@ protected:
     // How far the timeline may run ahead of the real clock rather than sleep (0: never).
     void set_ahead(Nanos ahead) { ahead_ = ahead; }
 
-    // The sound device's stream: made by the back end when it opens its device, dropped
-    // when it closes it.
+    // The sound device's stream, once it has started.
     std::unique_ptr<AudioStream> stream_;
 
 private:
@@ -70,6 +71,12 @@ private:
     bool run_due_events() final;
     void ticker_started() final;
     void wake_sound();
+    // Ties the stream's count to the timeline again.
+    void anchor_sound();
+    // Sends the stream the changes the queued music will make, as soon as they are known.
+    void tell_ahead();
+    // No change still to come is stamped before this sample.
+    std::int64_t horizon() { return samples_at(now()); }
     // The logical time of real time `when`, never before now.
     Nanos logical(Nanos when);
 
@@ -84,6 +91,8 @@ private:
     Nanos shown_for_ = 0;
     Nanos ahead_ = 0;  // the refresh the last picture shown was put for
     bool quiet_ = false;
+    std::deque<ToneChange> told_;  // sent ahead of the clock and not made yet, in order
+    std::int64_t told_horizon_ = 0;
 };
 
 }  // namespace zym

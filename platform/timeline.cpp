@@ -56,6 +56,20 @@ void TimelinePlatform::change_tone(unsigned hz) {
     tone_changed({last_change_, hz});
 }
 
+TimelinePlatform::SoundAhead TimelinePlatform::sound_ahead() const {
+    // The tone changes only in ticks; with the ticker standing, from the moment it starts.
+    if (!running_) return {{}, samples_at(clock_)};
+    const TickSink::QueuedMusic music = ticks_ ? ticks_->queued_music() : TickSink::QueuedMusic{};
+    SoundAhead ahead{{}, tick_sample(first_sample_, ticks_run_ + music.end)};
+    unsigned hz = hz_;
+    for (const TickSink::QueuedTone& tone : music.tones) {
+        if (tone.hz == hz) continue;  // a tone that goes on is no change
+        hz = tone.hz;
+        ahead.changes.push_back({tick_sample(first_sample_, ticks_run_ + tone.ticks), hz});
+    }
+    return ahead;
+}
+
 void TimelinePlatform::advance(Nanos time) {
     while (running_ && tick_seen(ticks_run_ + 1) <= time) {
         ++ticks_run_;

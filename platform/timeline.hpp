@@ -9,6 +9,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "services/platform.hpp"
 
@@ -82,8 +83,15 @@ protected:
     // the clock still stands where the last wait ended, since that wait handed over
     // everything due there (as the simulator does with a key stamped at a wait's end).
     Nanos earliest_key_time() const { return clock_ == wait_began_ ? clock_ + 1 : clock_; }
-    // The sample of the last tone change made, or -1.
-    std::int64_t last_change_sample() const { return last_change_; }
+    // The last tone change made (sample -1: none yet).
+    ToneChange last_change() const { return {last_change_, hz_}; }
+    // What is known of the sound to come: the tone changes the queued music will make,
+    // stamped, in order, and the first sample a change not among them may be stamped in.
+    struct SoundAhead {
+        std::vector<ToneChange> changes;
+        std::int64_t horizon = 0;
+    };
+    SoundAhead sound_ahead() const;
 
 private:
     void wait(Wait kind, Nanos end);

@@ -35,6 +35,20 @@ std::vector<MusicPlayer::Element> MusicPlayer::queued() const {
     return out;
 }
 
+TickSink::QueuedMusic MusicPlayer::queued_music() const {
+    std::lock_guard lock(mutex_);
+    QueuedMusic music;
+    // The sounding element ends on the tick that takes its count to 0; an element of 0
+    // ticks still lasts one.
+    music.end = std::max(ticks_left_.load(std::memory_order_relaxed), 1);
+    for (int i = 0; i < size_; ++i) {
+        const Element& element = ring_[(head_ + i) % kCapacity];
+        music.tones.push_back({music.end, element.pitch});
+        music.end += std::max<int>(element.ticks, 1);
+    }
+    return music;
+}
+
 bool MusicPlayer::try_append(Element element) {
     std::lock_guard lock(mutex_);
     if (size_ * kRecordBytes > kAcceptBytes) return false;

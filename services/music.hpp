@@ -48,6 +48,7 @@ public:
     // The music ticker, called by the platform's tick source.
     void tick() override;
     int ticks_to_change() const override { return ticks_left() > 1 ? ticks_left() : 1; }
+    QueuedMusic queued_music() const override;
 
     int tones_waiting() const { return tones_waiting_.load(std::memory_order_acquire); }
     int ticks_left() const { return ticks_left_.load(std::memory_order_acquire); }

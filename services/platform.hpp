@@ -2,6 +2,7 @@
 // What the services need from the machine they run on. Two back ends implement it:
 // an SDL2 window with real sound, and a virtual machine for tests and scripted runs.
 #include <cstdint>
+#include <vector>
 
 namespace zym {
 
@@ -30,6 +31,17 @@ public:
     // How many ticks from now the first one comes that may do more than count down:
     // the platform need not look at the ticks before it.
     virtual int ticks_to_change() const { return 1; }
+    // The music queued: the tones it will set, in order, each in the tick `ticks` from
+    // now, and the tick from now in which it runs out, where what comes is not known yet.
+    struct QueuedTone {
+        int ticks;
+        unsigned hz;
+    };
+    struct QueuedMusic {
+        std::vector<QueuedTone> tones;
+        int end = 1;
+    };
+    virtual QueuedMusic queued_music() const { return {}; }
 };
 
 class Raster;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "services/errors.hpp"
@@ -114,9 +115,7 @@ void SdlPlatform::open_sound() {
         if (!std::exchange(told_no_sound_, true)) std::cerr << "no sound device: playing silently\n";
         return;
     }
-    stream_ = std::make_unique<AudioStream>(&SdlPlatform::steady_now, burst_, volume_);
-    // The device counts from here; the next start of the ticker ties it to the timeline.
-    anchor_sound();
+    sound_started(&SdlPlatform::steady_now, burst_, volume_);
     SDL_PauseAudioDevice(audio_, 0);
 }
 
@@ -124,7 +123,6 @@ void SdlPlatform::close_sound() {
     if (audio_ == 0) return;
     SDL_CloseAudioDevice(audio_);
     audio_ = 0;
-    stream_.reset();
 }
 
 void SdlPlatform::audio_callback(void* self, Uint8* stream, int bytes) {
@@ -135,7 +133,12 @@ void SdlPlatform::audio_callback(void* self, Uint8* stream, int bytes) {
 
 void SdlPlatform::set_sound_quiet(bool quiet) {
     if (quiet) {
+        // SDL's ALSA driver looks for new devices ten times a second for as long as its
+        // audio runs at all, device or none: it goes while the game holds.
+        const char* driver = SDL_GetCurrentAudioDriver();
+        const bool alsa = driver && std::string_view(driver) == "alsa";
         close_sound();
+        if (alsa) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else if (sound_wanted_) {
         open_sound();
     }

@@ -52,11 +52,6 @@ WebPlatform::WebPlatform()
     // Canvas pixels are R, G, B, A in memory order.
     for (int i = 0; i < 16; ++i)
         colours_[i] = 0xFF000000u | (kPalette[i].b << 16) | (kPalette[i].g << 8) | kPalette[i].r;
-    // Sound follows the timeline at its own pace only; a faster test run is silent.
-    if (rate() == 1) {
-        stream_ = std::make_unique<AudioStream>(&page_now, kBurst, zym_volume());
-        anchor_sound();
-    }
     the_platform = this;
 }
 
@@ -108,19 +103,10 @@ void WebPlatform::show() {
 
 void WebPlatform::follow_sound() {
     const bool running = zym_sound_running() != 0;
-    if (running && !sound_running_ && stream_) {
-        // The page's audio counts from here; the last change made meanwhile sounds now.
-        anchor_sound();
-        if (unsent_) stream_->tone(*unsent_);
-        unsent_.reset();
-    }
+    // The page's audio counts from when it runs. Sound follows the timeline at its own
+    // pace only: a faster test run is silent.
+    if (running && !sound_running_ && rate() == 1) sound_started(&page_now, kBurst, zym_volume());
     sound_running_ = running;
-}
-
-void WebPlatform::tone_changed(ToneChange change) {
-    follow_sound();
-    if (sound_running_) PacedPlatform::tone_changed(change);
-    else if (stream_) unsent_ = change;
 }
 
 const std::int16_t* WebPlatform::render_sound(int count) {
@@ -131,7 +117,7 @@ const std::int16_t* WebPlatform::render_sound(int count) {
 }
 
 void WebPlatform::set_sound_quiet(bool quiet) {
-    if (stream_) zym_sound_quiet(quiet);
+    if (rate() == 1) zym_sound_quiet(quiet);
 }
 
 }  // namespace zym

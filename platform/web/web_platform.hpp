@@ -6,7 +6,6 @@
 // square wave is rendered for the page's Web Audio from the stamped tone changes.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "platform/paced_platform.hpp"
@@ -33,19 +32,17 @@ protected:
     bool picture_changed() override;
     void show() override;
     void set_sound_quiet(bool quiet) override;
-    void tone_changed(ToneChange change) override;
 
 private:
     // Takes every event the page has queued; false when there was none.
     bool pump();
-    // Ties the sound to the timeline again once the page's audio has started running.
+    // Starts the sound, or ties it to the timeline again, once the page's audio runs.
     void follow_sound();
 
     std::array<std::uint32_t, 16> colours_{};
     std::vector<std::uint32_t> pixels_;
     std::vector<std::int16_t> samples_;
     bool sound_running_ = false;
-    std::optional<ToneChange> unsent_;  // the last change while the audio did not run
 };
 
 }  // namespace zym

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
+#include <climits>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/sim/script.hpp"
 #include "platform/sim/sim_platform.hpp"
@@ -68,8 +70,16 @@ public:
     int sleeps = 0;
 
     // A sound device: a callback for each burst of 512 samples as the real clock passes
-    // it, playing the platform's stream; what it plays, by the timeline's sample numbers.
-    std::map<std::int64_t, std::int16_t> played;
+    // it, playing the platform's stream; what it plays, by the timeline's sample numbers,
+    // from 0 on (kUnplayed: none), and how many samples it played that stand for none
+    // (the stream waiting).
+    static constexpr int kUnplayed = INT32_MIN;
+    std::vector<std::int32_t> played;
+    int waited = 0;
+    int opens = 0;
+    // How late the game's thread wakes from one sleep after another, and the device's
+    // callback comes for one burst after another, in turn.
+    std::vector<Nanos> late, jitter;
 
 protected:
     Nanos real_now() override { return real; }
@@ -96,6 +106,8 @@ protected:
         } else {
             if (deadline == kForever) throw ProgramExit{0};
             real = std::max(real, deadline);
+            // The game's thread wakes late now and then, never by a stall.
+            if (!late.empty()) real += late[wakes_++ % late.size()];
         }
         if (kind == Wait::music) music_waits.push_back({from, real});
         play_sound();
@@ -109,6 +121,11 @@ protected:
         ++shows;
         if (stalls_here(Stall::In::drawing)) real += stall_->length;
     }
+    void set_sound_quiet(bool quiet) override {
+        play_sound();
+        open_ = !quiet;
+        if (open_) start_device();
+    }
 
 private:
     bool stalls_here(Stall::In in) {
@@ -121,27 +138,47 @@ private:
 
     static constexpr int kBurst = 512;
     static inline Nanos device_now_ = 0;
-    static Nanos device_clock() { return device_now_; }
+    static inline Nanos device_late_ = 0;  // how late the callback of this burst comes
+    static Nanos device_clock() { return device_now_ + device_late_; }
 
 public:
     void open_sound(int volume = 100) {
-        device_now_ = real;
-        stream_ = std::make_unique<AudioStream>(&device_clock, kBurst, volume);
-        anchor_sound();
+        open_ = true;
+        volume_ = volume;
+        start_device();
     }
 
 private:
+    void start_device() {
+        device_now_ = real;
+        ++opens;
+        sound_started(&device_clock, kBurst, volume_);
+    }
     void play_sound() {
-        if (!stream_) return;
-        std::int16_t burst[kBurst];
-        while (device_now_ + time_of_samples(kBurst) <= real) {
+        while (open_ && device_now_ + time_of_samples(kBurst) <= real) {
             device_now_ += time_of_samples(kBurst);
-            stream_->render(burst, kBurst);
-            const std::int64_t start = stream_->position() - kBurst;
-            for (int i = 0; i < kBurst; ++i) played[start + i] = burst[i];
+            device_late_ = jitter.empty() ? 0 : jitter[bursts_++ % jitter.size()];
+            // One sample at a time, so that each is known by its number.
+            for (int i = 0; i < kBurst; ++i) {
+                const std::int64_t before = stream_->position();
+                std::int16_t sample;
+                stream_->render(&sample, 1);
+                if (stream_->position() == before) {
+                    EXPECT_EQ(sample, 0) << "a wait that sounds, at " << before;
+                    ++waited;
+                } else {
+                    const std::int64_t number = stream_->position() - 1;
+                    if (number < 0) continue;  // before the timeline began
+                    if (played.size() <= static_cast<std::size_t>(number)) played.resize(number + 1, kUnplayed);
+                    EXPECT_EQ(std::exchange(played[number], sample), kUnplayed) << "played twice: " << number;
+                }
+            }
         }
     }
 
+    bool open_ = false;
+    int volume_ = 100;
+    std::size_t wakes_ = 0, bursts_ = 0;
     std::vector<Arrival> arrivals_;
     std::size_t next_ = 0;
     Nanos stop_;
@@ -157,7 +194,8 @@ struct Outcome {
 };
 
 // Late in a wave, three aliens left and the march quick: each march note now waits for
-// the one before it. Runs march steps until `stop` says so, and tells how it ended.
+// the one before it (or, with a slower march, follows it after a short silence). Runs
+// march steps until `stop` says so, and tells how it ended.
 Outcome late_march(Platform& platform, const std::function<bool()>& stop, int march_delay = 1000) {
     Services svc(platform);
     Game game(svc);
@@ -434,47 +472,126 @@ TEST(PacedHandOver, AStallMovesTheTimelineOnInsteadOfRacing) {
     EXPECT_EQ(window.real - before, 16 * kMs);
 }
 
-TEST(PacedSound, TheDeviceStreamPlaysTheNotesOnTheSimulatorsSamples) {
-    // Twelve seconds of the title: the lettered prompt's notes and the point table's march
-    // notes, played through the window's audio stream with a 32 ms lead, against the
-    // simulator's sound of the same run; at half the volume, each exactly halved.
-    for (const int volume : {100, 50}) {
-        testing::TempDir dir;
-        const Nanos origin = 5'000 * kMs, length = 12'000 * kMs;
-        testing::TempDir::write("ZYMBORHI.DAT", "0\r\n");
-        FakeWindow window({}, origin + length);
+// A game run on a window with a sound device, and run again in the simulator from its
+// recording, which writes the WAV.
+using GameRun = std::function<void(Platform&)>;
+
+struct DeviceRun {
+    std::vector<std::int32_t> played;
+    int waited = 0, opens = 0, volume = 100;
+    std::vector<std::int16_t> wav;
+};
+
+// How late the game's thread wakes, and the device's callbacks come.
+struct Lateness {
+    const char* name;
+    std::vector<Nanos> game, device;
+};
+// A quiet machine: the game's thread on time, the device's callbacks up to 2 ms late.
+const Lateness kOnTime{"on time", {}, {0, 1 * kMs, 0, 2 * kMs}};
+// A loaded machine: the game's thread up to 48 ms late, but never stalled; the device's
+// callbacks up to 3 ms late.
+const Lateness kLoaded{"loaded", {0, 48 * kMs, 7 * kMs, 0, 30 * kMs, 45 * kMs}, {0, 3 * kMs, 1 * kMs, 2 * kMs / 3}};
+
+DeviceRun play_on_a_device(const GameRun& run, std::vector<FakeWindow::Arrival> keys, Nanos length,
+                           const Lateness& lateness, int volume = 100) {
+    DeviceRun device;
+    device.volume = volume;
+    std::ostringstream record;  // outlives the window, which writes its last line on closing
+    {
+        FakeWindow window(std::move(keys), 5'000 * kMs + length);
+        window.late = lateness.game;
+        window.jitter = lateness.device;
+        window.record_to(&record);
         window.open_sound(volume);
-        {
-            Services services(window);
-            Game game(services);
-            EXPECT_EQ(run_program(game), 0);
-        }
-
-        std::vector<std::int16_t> expected;
-        ScriptEvent end;
-        end.kind = ScriptEvent::Kind::end;
-        end.time = window.now();
-        SimPlatform sim({end}, true, collect_sound(expected));
-        {
-            Services services(sim);
-            Game game(services);
-            EXPECT_EQ(run_program(game), 0);
-        }
-        sim.finish_sound();
-
-        // Every sample the device played is the simulator's; and it played the notes.
-        std::size_t compared = 0, sounding = 0, onsets = 0;
-        for (const auto& [sample, value] : window.played) {
-            if (sample < 0 || sample >= static_cast<std::int64_t>(expected.size())) continue;
-            ASSERT_EQ(value, expected[sample] * volume / 100) << "sample " << sample << ", volume " << volume;
-            ++compared;
-            sounding += value != 0;
-            onsets += value != 0 && sample > 0 && expected[sample - 1] == 0;
-        }
-        EXPECT_GT(compared, expected.size() * 9 / 10);
-        EXPECT_GT(sounding, 12000u);  // a quarter of a second of notes at least
-        EXPECT_GE(onsets, 14u) << sounding;  // at least the fourteen lettered notes
+        run(window);
+        device.played = std::move(window.played);
+        device.waited = window.waited;
+        device.opens = window.opens;
     }
+    // The simulator plays on a second past the window's end, so that a run that stops of
+    // itself stops where the window's did.
+    std::istringstream script(record.str());
+    std::vector<ScriptEvent> events = parse_script(script);
+    events.back().time += 1'000 * kMs;
+    SimPlatform sim(std::move(events), false, collect_sound(device.wav));
+    run(sim);
+    sim.finish_sound();
+    return device;
+}
+
+// Every sample the device played is the simulator's of the same number (scaled by the
+// volume), and from the
+// first it played to the last, every sample that sounds in the WAV it played: no note
+// cut, moved or stretched. Tells the notes it played, and the last sample that sounded.
+struct Heard {
+    std::size_t notes = 0;
+    std::int64_t last_sounding = -1;
+};
+Heard expect_the_wav_sample_for_sample(const DeviceRun& device) {
+    const std::size_t end = std::min(device.played.size(), device.wav.size());
+    Heard heard;
+    for (std::size_t sample = 0; sample < end; ++sample) {
+        const std::int32_t value = device.played[sample];
+        if (value == FakeWindow::kUnplayed) continue;
+        const int expected = device.wav[sample] * device.volume / 100;
+        EXPECT_EQ(value, expected) << "sample " << sample;
+        if (value != expected) return heard;
+        if (value == 0) continue;
+        heard.notes += sample > 0 && device.wav[sample - 1] == 0;
+        heard.last_sounding = static_cast<std::int64_t>(sample);
+    }
+    for (std::int64_t sample = 0; sample < heard.last_sounding; ++sample)
+        if (device.wav[sample] != 0 && device.played[sample] == FakeWindow::kUnplayed) {
+            ADD_FAILURE() << "sample " << sample << " sounds in the WAV, and the device skipped it";
+            break;
+        }
+    return heard;
+}
+
+void title(Platform& platform) {
+    testing::TempDir::write("ZYMBORHI.DAT", "0\r\n");
+    Services services(platform);
+    Game game(services);
+    EXPECT_EQ(run_program(game), 0);
+}
+
+TEST(PacedSound, TheDeviceStreamPlaysTheNotesOnTheSimulatorsSamples) {
+    // Twelve seconds of the title: the lettered prompt's notes, back to back but for their
+    // short silences, played through the window's audio stream with a 32 ms lead, against
+    // the simulator's sound of the same run; at half the volume, each sample exactly halved.
+    testing::TempDir dir;
+    for (const auto& [lateness, volume] : {std::pair{kOnTime, 100}, {kLoaded, 100}, {kOnTime, 50}}) {
+        SCOPED_TRACE(::testing::Message() << lateness.name << ", volume " << volume);
+        const DeviceRun device = play_on_a_device(title, {}, 12'000 * kMs, lateness, volume);
+        EXPECT_GE(expect_the_wav_sample_for_sample(device).notes, 14u);  // at least the fourteen lettered notes
+    }
+}
+
+TEST(PacedSound, PausesAndALateWavePlayTheSimulatorsSamples) {
+    // Late in a wave: with a quick march each note waits for the last, with a slower one
+    // the ticker stands a few milliseconds between notes and starts again, tying the
+    // device to the timeline each time. Three pauses, each long enough for the device to
+    // close, with keys that change no tone pressed in them.
+    const Nanos origin = 5'000 * kMs;
+    const KeyPress kF2{0x3C, 0};
+    const std::vector<FakeWindow::Arrival> keys{
+        {origin + 2'000 * kMs, kF1}, {origin + 2'500 * kMs, kLeft}, {origin + 2'600 * kMs, kUp},
+        {origin + 3'000 * kMs, kF2}, {origin + 5'100 * kMs, kF1}, {origin + 5'900 * kMs, kF2},
+        {origin + 8'000 * kMs, kF1}, {origin + 8'800 * kMs, kLeft}, {origin + 9'500 * kMs, kF2}};
+    for (const int march_delay : {1000, 4300})
+        for (const Lateness& lateness : {kOnTime, kLoaded}) {
+            SCOPED_TRACE(::testing::Message() << "march delay " << march_delay << ", " << lateness.name);
+            const GameRun late_wave = [march_delay](Platform& platform) {
+                late_march(platform, [&] { return platform.now() >= 11'500 * kMs; }, march_delay);
+            };
+            const DeviceRun device = play_on_a_device(late_wave, keys, 12'000 * kMs, lateness);
+            const Heard heard = expect_the_wav_sample_for_sample(device);
+            EXPECT_GE(heard.notes, 100u);
+            EXPECT_GT(heard.last_sounding, samples_at(11'000 * kMs));  // on to the end, after every pause
+            // The device closes in each pause and opens when the notes go on, never for a key.
+            EXPECT_EQ(device.opens, 4);
+        }
 }
 
 }  // namespace
