@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <stdexcept>
-#include <string_view>
 #include <utility>
 
 #include "services/errors.hpp"
@@ -136,7 +135,7 @@ void SdlPlatform::set_sound_quiet(bool quiet) {
         // SDL's ALSA driver looks for new devices ten times a second for as long as its
         // audio runs at all, device or none: it goes while the game holds.
         const char* driver = SDL_GetCurrentAudioDriver();
-        const bool alsa = driver && std::string_view(driver) == "alsa";
+        const bool alsa = driver && SDL_strcmp(driver, "alsa") == 0;
         close_sound();
         if (alsa) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else if (sound_wanted_) {
