@@ -285,6 +285,12 @@ TEST_F(InstalledGame, AtHomeKeepsTheBestScoreInTheDataFolderAndPlaysWithThePlaye
     const std::string state = replayed_state(program("zymborks-sim"), script);
     EXPECT_NE(state.find("\ncannon_x 28\n"), std::string::npos) << state;  // two steps left of 40
     EXPECT_NE(state.find("\npaused 1\n"), std::string::npos) << state;
+
+    // --here: the current folder's file, under the original rule: none there is an error.
+    fs::remove("ZYMBORHI.DAT");
+    const Ran here = run_command("timeout 5 " + program("zymborks") + " --here --mute 2>&1");
+    EXPECT_NE(here.out.find("zymborks: ZYMBORHI.DAT: File not found"), std::string::npos) << here.out;
+    EXPECT_FALSE(fs::exists("ZYMBORHI.DAT"));
     setenv("HOME", previous_home.c_str(), 1);
 }
 
