@@ -535,8 +535,13 @@ async function checkPhone(browser, origin, reference, check, errors) {
     assert.ok(landscape.height >= 0.95 * phone.width, `landscape: the picture is ${landscape.height} px high`);
     await page.setViewport(phone);
     await assertFits(page, touchControls, 0.95);
-    const touchAction = await page.evaluate(() => getComputedStyle(document.body).touchAction);
-    assert.equal(touchAction, 'none', 'the page may scroll or zoom under the fingers');
+    const still = await page.evaluate(() => ({
+      touchAction: getComputedStyle(document.body).touchAction,
+      userSelect: getComputedStyle(document.body).userSelect,
+      longPressMenu: document.body.dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true })),
+    }));
+    assert.deepEqual(still, { touchAction: 'none', userSelect: 'none', longPressMenu: false },
+                     'the page may scroll, zoom, select or open a menu under the fingers');
   });
   await page.waitForFunction(() => window.zymborks.running);
   await check('touch: Start, a held Right, Fire, Pause (Quit offered) and Start play the game', async () => {
