@@ -5,8 +5,12 @@
 
 namespace zym {
 
-AudioStream::AudioStream(Nanos (*clock)(), int burst, int volume)
-    : clock_(clock), burst_(burst), lead_(std::max<std::int64_t>(3 * burst, kSampleRate * 32 / 1000)), wave_(volume) {}
+AudioStream::AudioStream(Nanos (*clock)(), int burst, int volume) : clock_(clock), wave_(volume) { set_burst(burst); }
+
+void AudioStream::set_burst(int burst) {
+    burst_ = burst;
+    lead_ = std::max<std::int64_t>(3 * burst, kSampleRate * 32 / 1000);
+}
 
 void AudioStream::send(const Message& message) {
     // A full ring means the device has stopped taking sound: the game goes on regardless.

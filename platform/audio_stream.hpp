@@ -63,6 +63,9 @@ public:
     void render(std::int16_t* out, int count);
     // The timeline's sample that the next one rendered stands for.
     std::int64_t position() const { return wave_.position(); }
+    // A device opened again may take another burst: the lead follows it. Only while no
+    // callback runs.
+    void set_burst(int burst);
     // How long after the moment it is stamped for a change has surely been played.
     Nanos delay() const { return time_of_samples(lead_ + burst_); }
 

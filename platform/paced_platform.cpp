@@ -36,6 +36,7 @@ void PacedPlatform::sound_started(Nanos (*clock)(), int burst, int volume) {
         if (last_change().hz != 0) stream_->tone(last_change(), horizon());
         tell_ahead();
     }
+    stream_->set_burst(burst);
     anchor_sound();
 }
 

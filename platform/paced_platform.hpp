@@ -49,7 +49,8 @@ protected:
     void tone_changed(ToneChange change) override;
     // The sound device takes samples from here on, `burst` a callback, read with `clock`,
     // at `volume` percent: the stream is made the first time, and lives on while the
-    // device stops and starts again, so the wave's phase runs on as the timeline's does.
+    // device stops and starts again (with the burst it takes then), so the wave's phase
+    // runs on as the timeline's does.
     void sound_started(Nanos (*clock)(), int burst, int volume = 100);
 
     // A key-down brought by the event pump at real time `when`; keys of one pump share it.

@@ -70,12 +70,10 @@ public:
     int sleeps = 0;
 
     // A sound device: a callback for each burst of 512 samples as the real clock passes
-    // it, playing the platform's stream; what it plays, by the timeline's sample numbers,
-    // from 0 on (kUnplayed: none), and how many samples it played that stand for none
-    // (the stream waiting).
+    // it, playing the platform's stream; what it plays, by the timeline's sample numbers
+    // from 0 on (kUnplayed: none), and how many times it opened.
     static constexpr int kUnplayed = INT32_MIN;
     std::vector<std::int32_t> played;
-    int waited = 0;
     int opens = 0;
     // How late the game's thread wakes from one sleep after another, and the device's
     // callback comes for one burst after another, in turn.
@@ -164,8 +162,7 @@ private:
                 std::int16_t sample;
                 stream_->render(&sample, 1);
                 if (stream_->position() == before) {
-                    EXPECT_EQ(sample, 0) << "a wait that sounds, at " << before;
-                    ++waited;
+                    EXPECT_EQ(sample, 0) << "the stream waiting sounds, at " << before;
                 } else {
                     const std::int64_t number = stream_->position() - 1;
                     if (number < 0) continue;  // before the timeline began
@@ -478,7 +475,7 @@ using GameRun = std::function<void(Platform&)>;
 
 struct DeviceRun {
     std::vector<std::int32_t> played;
-    int waited = 0, opens = 0, volume = 100;
+    int opens = 0, volume = 100;
     std::vector<std::int16_t> wav;
 };
 
@@ -506,7 +503,6 @@ DeviceRun play_on_a_device(const GameRun& run, std::vector<FakeWindow::Arrival> 
         window.open_sound(volume);
         run(window);
         device.played = std::move(window.played);
-        device.waited = window.waited;
         device.opens = window.opens;
     }
     // The simulator plays on a second past the window's end, so that a run that stops of
@@ -521,9 +517,8 @@ DeviceRun play_on_a_device(const GameRun& run, std::vector<FakeWindow::Arrival> 
 }
 
 // Every sample the device played is the simulator's of the same number (scaled by the
-// volume), and from the
-// first it played to the last, every sample that sounds in the WAV it played: no note
-// cut, moved or stretched. Tells the notes it played, and the last sample that sounded.
+// volume), and from the first it played to the last, every sample that sounds in the WAV
+// it played: no note cut, moved or stretched. Tells the notes it played, and the last sample that sounded.
 struct Heard {
     std::size_t notes = 0;
     std::int64_t last_sounding = -1;
