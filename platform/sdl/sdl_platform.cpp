@@ -52,8 +52,12 @@ SdlPlatform::SdlPlatform(const Options& options)
         scale = fits;
     }
     SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-        set_refresh_interval(1'000'000'000 / mode.refresh_rate);
+    Nanos refresh = kSecond / 60;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refresh = kSecond / mode.refresh_rate;
+    set_refresh_interval(refresh);
+    // A wait shorter than a refresh with nothing to show is not slept: its wake-up would
+    // show nothing the display could.
+    set_ahead(refresh);
 
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
@@ -255,7 +259,16 @@ void SdlPlatform::wait_events(Nanos deadline, Wait) {
     }
     const Nanos when = real_now();
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event, when);
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        ++events_handled_;
+        handle(event, when);
+    }
+}
+
+bool SdlPlatform::take_input() {
+    const unsigned before = events_handled_;
+    wait_events(real_now(), Wait::busy);
+    return events_handled_ != before;
 }
 
 // --- picture ---

@@ -52,6 +52,7 @@ public:
 protected:
     Nanos real_now() override { return steady_now(); }
     void wait_events(Nanos deadline, Wait kind) override;
+    bool take_input() override;
     bool picture_changed() override;
     void show() override;
     void set_sound_quiet(bool quiet) override;
@@ -77,6 +78,7 @@ private:
     int display_fd_ = -1;  // the X server's connection, when the window is on one
     void* display_ = nullptr;  // its Xlib display
     Nanos last_pump_ = 0;  // when SDL last looked at its event sources
+    unsigned events_handled_ = 0;
     SDL_Surface* surface_ = nullptr;  // the one the whole picture was last drawn into
     Placement placement_;
     std::vector<SDL_Rect> bands_;  // the window's rows to update, kept to spare allocations
