@@ -10,6 +10,7 @@
 
 #include "platform/sdl/sdl_platform.hpp"
 #include "services/raster.hpp"
+#include "window_driver.hpp"
 #include "xvfb.hpp"
 // X11 defines macros such as None and Bool: its headers come after everything else.
 #include <SDL_syswm.h>
@@ -140,7 +141,9 @@ TEST(SdlWindow, AScaleThatDoesNotFitIsBroughtDownSayingSo) {
     EXPECT_EQ(height, 960);
 }
 
-TEST(SdlWindow, FullScreenWithoutAWindowManagerCoversTheScreenCentredAndSwitchesBack) {
+// Alt+Enter: the window covers the screen, the picture whole-number scaled and centred in
+// it, no pointer over it; Alt+Enter again puts the window back as it was.
+void expect_full_screen_and_back() {
     Raster raster;
     raster.open_screen();
     for (int c = 0; c < 16; ++c) raster.fill_box(c * 40, 0, c * 40 + 39, 239, c);
@@ -189,6 +192,22 @@ TEST(SdlWindow, FullScreenWithoutAWindowManagerCoversTheScreenCentredAndSwitches
     EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
     XDestroyImage(shot.image);
     XCloseDisplay(display);
+}
+
+TEST(SdlWindow, FullScreenWithoutAWindowManagerCoversTheScreenCentredAndSwitchesBack) {
+    expect_full_screen_and_back();
+}
+
+TEST(SdlWindow, FullScreenUnderAWindowManagerCoversTheScreenCentredAndSwitchesBack) {
+    testing::Child manager({"/usr/bin/openbox"});
+    bool running = false;
+    for (int waited = 0; waited < 10000 && !running; waited += 100) {
+        testing::pause_for(100);
+        running = testing::run_command("xprop -root _NET_SUPPORTING_WM_CHECK").out.find("window id") !=
+                  std::string::npos;
+    }
+    ASSERT_TRUE(running) << "openbox did not start (is the openbox package installed?)";
+    expect_full_screen_and_back();
 }
 
 }  // namespace
