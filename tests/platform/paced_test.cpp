@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <algorithm>
 #include <climits>
+#include <deque>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -549,6 +551,60 @@ void title(Platform& platform) {
     Services services(platform);
     Game game(services);
     EXPECT_EQ(run_program(game), 0);
+}
+
+// The simulator, checking at every wait that what the timeline tells of the sound to come
+// is what comes: each change told is made as told, and none is made before a horizon.
+class Foresight : public SimPlatform {
+public:
+    using SimPlatform::SimPlatform;
+    int told_and_made = 0, made = 0;
+
+protected:
+    std::optional<Nanos> pace(Nanos limit, Wait kind, Nanos end) override {
+        const SoundAhead ahead = sound_ahead();
+        EXPECT_TRUE(std::equal(told_.begin(), told_.end(), ahead.changes.begin(),
+                               ahead.changes.begin() + std::min(told_.size(), ahead.changes.size())) &&
+                    told_.size() <= ahead.changes.size())
+            << "told, then taken back, at " << now();
+        told_.assign(ahead.changes.begin(), ahead.changes.end());
+        horizon_ = std::max(horizon_, ahead.horizon);
+        return SimPlatform::pace(limit, kind, end);
+    }
+    void tone_changed(ToneChange change) override {
+        ++made;
+        if (!told_.empty()) {
+            EXPECT_EQ(change, told_.front()) << "at " << now();
+            told_.pop_front();
+            ++told_and_made;
+        } else {
+            EXPECT_GE(change.sample, horizon_) << "a change before the horizon, at " << now();
+        }
+        SimPlatform::tone_changed(change);
+    }
+
+private:
+    std::deque<ToneChange> told_;
+    std::int64_t horizon_ = 0;
+};
+
+TEST(PacedSound, WhatTheTimelineTellsAheadIsWhatComes) {
+    testing::TempDir dir;
+    ScriptEvent end;
+    end.kind = ScriptEvent::Kind::end;
+    end.time = 12'000 * kMs;
+    {
+        Foresight sim({end});
+        title(sim);
+        EXPECT_GE(sim.told_and_made, 28);  // both edges of the fourteen lettered notes
+        EXPECT_EQ(sim.told_and_made, sim.made);
+    }
+    for (const int march_delay : {1000, 4300}) {
+        Foresight sim;
+        late_march(sim, [&] { return sim.now() >= 5'000 * kMs; }, march_delay);
+        EXPECT_GE(sim.told_and_made, 100) << "march delay " << march_delay;
+        EXPECT_EQ(sim.told_and_made, sim.made) << "march delay " << march_delay;
+    }
 }
 
 TEST(PacedSound, TheDeviceStreamPlaysTheNotesOnTheSimulatorsSamples) {
