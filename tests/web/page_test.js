@@ -151,20 +151,38 @@ async function savedBest(page) {
 
 // Counts the bursts of the page's audio that hold a sound (window.loudBursts), keeps its
 // loudest sample (window.loudest), and says whether the browser runs the page's audio.
+// Headless Chromium now and then asks a ScriptProcessorNode for one burst and never
+// again, its context still "running"; window.bursts counts every burst asked for, so that
+// a check can tell that from notes that did not reach the audio (audioStalled).
 async function listenToSound(page) {
   return page.evaluate(() => {
     const render = Module._zym_render_sound;
+    window.bursts = 0;
     window.loudBursts = 0;
     window.loudest = 0;
+    window.listeningSince = performance.now();
     Module._zym_render_sound = function(count) {
       const samples = render(count);
       const burst = samples ? HEAP16.subarray(samples >> 1, (samples >> 1) + count) : [];
+      ++window.bursts;
       if (burst.some((s) => s !== 0)) ++window.loudBursts;
       for (const s of burst) window.loudest = Math.max(window.loudest, Math.abs(s));
       return samples;
     };
     return window.zymborks.soundRunning() === 1;
   });
+}
+
+// True, saying so, when the browser has asked for less than a tenth of the bursts that
+// the time since listening holds: its audio stopped, not the page's.
+const kSampleRate = 48000, kBurst = 1024;  // the page's audio, as page.js asks for it
+
+async function audioStalled(page) {
+  const [bursts, seconds] = await page.evaluate(
+      () => [window.bursts, (performance.now() - window.listeningSince) / 1000]);
+  const stalled = bursts < seconds * kSampleRate / kBurst / 10;
+  if (stalled) console.log(`# the browser asked for ${bursts} bursts of audio in ${seconds.toFixed(1)} s: the sound is not checked`);
+  return stalled;
 }
 
 // Starts a game from the title screen: F2 (taken once the prompt has been lettered)
@@ -774,6 +792,7 @@ async function main() {
         assert.equal(firstDifference(pixels, title, place), null, `differs in ${place}`);
       if (!sound) console.log('# this browser runs no audio here: the sound is not checked');
       // One note a letter, 14 letters of some 60 ms: a burst of audio is 21 ms.
+      else if (await audioStalled(page)) sound = false;
       else assert.ok(await page.evaluate(() => window.loudBursts) >= 14, 'the prompt\'s notes were not heard');
       // At the simulator's level.
       if (sound) assert.equal(await page.evaluate(() => window.loudest), 6000);
@@ -837,8 +856,10 @@ async function main() {
       await open(page, origin, '?volume=50');
       await page.waitForFunction(() => window.zymborks.running);
       if (!(await listenToSound(page))) return;
-      await page.waitForFunction(() => window.loudBursts >= 3, { timeout: 20000 });
-      assert.equal(await page.evaluate(() => window.loudest), 3000);
+      await page.waitForFunction(() => window.loudBursts >= 3 || performance.now() - window.listeningSince > 10000,
+                                 { timeout: 20000 });
+      if (await page.evaluate(() => window.loudBursts >= 3) || !(await audioStalled(page)))
+        assert.equal(await page.evaluate(() => window.loudest), 3000);
     });
 
     // Each in a window of its own, side by side: nothing in them hangs on a few
