@@ -619,15 +619,18 @@ async function checkGamepad(browser, origin, reference, check, errors) {
     await page.evaluate(() => {
       const buttons = Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 }));
       window.testPad = { index: 0, id: 'scripted pad', connected: true, mapping: 'standard', buttons, axes: [0, 0, 0, 0] };
-      navigator.getGamepads = () => [window.testPad, null, null, null];
+      window.padReads = 0;
+      navigator.getGamepads = () => (++window.padReads, [window.testPad, null, null, null]);
       window.dispatchEvent(new Event('gamepadconnected'));
     });
     await playBy(page, {
+      // A press lasts until the page has read the pad twice, however slow its frames.
       press: async (key) => {
-        await setPad(page, key, true);
-        await sleep(100);
-        await setPad(page, key, false);
-        await sleep(50);
+        for (const down of [true, false]) {
+          await setPad(page, key, down);
+          const reads = await page.evaluate(() => window.padReads);
+          await page.waitForFunction((reads) => window.padReads >= reads + 2, {}, reads);
+        }
       },
       hold: async (key, ms) => {
         await setPad(page, key, true);
@@ -652,6 +655,14 @@ async function checkDesktop(browser, origin, reference, check, errors) {
     assert.equal(picture.width, 1280);
     assert.equal(await page.$eval('[data-key=Up]', (fire) => fire.offsetParent), null, 'touch controls without touch');
   });
+}
+
+// Minimising a window is a state of the browser's own, so this runs alone, after the
+// checks that share the browser side by side.
+async function checkHiddenPage(browser, origin, reference, check, errors) {
+  const page = await newWindow(browser, errors);
+  await page.setViewport({ width: 1300, height: 1000 });
+  await open(page, origin, '');
   await check('a hidden page holds the game, and shown again goes on from the same moment', async () => {
     await page.waitForFunction(() => window.zymborks.running);
     await startGame(page, reference['bonus_line.png']);
@@ -871,6 +882,7 @@ async function main() {
       checkDesktop(browser, origin, reference, check, errors),
       checkApp(browser, origin, pageDir, check, errors),
     ]);
+    await checkHiddenPage(browser, origin, reference, check, errors);
     assert.deepEqual(errors, [], 'the page raised errors');
   } finally {
     await browser.close();
