@@ -1,7 +1,8 @@
 // The page beside its floor: the game's page and the bare canvas page (bench/bare_page.html)
 // in two headless Chromiums at once, phase by phase on the title: the processor time of
 // each whole browser and of its page's main thread, and their wake-ups, as ratios to the
-// floor's; medians of BENCH_RUNS runs (3).
+// floor's; medians of BENCH_RUNS runs (3). Both listen for gamepads, so both browsers
+// poll for them: that thread's share is told apart.
 //
 //   node page_bench.js PAGE_DIR BARE_PAGE   (NODE_PATH holding puppeteer-core)
 'use strict';
@@ -44,11 +45,11 @@ function children() {
   return parents;
 }
 
-// Processor seconds and context switches of every thread of a browser's processes, and
-// of its renderers' main threads (each its process's first thread).
+// Processor seconds and context switches of every thread of a browser's processes, of its
+// renderers' main threads (each its process's first thread), and of its gamepad polling.
 function browserTimes(pid) {
   const parents = children();
-  const all = { cpu: 0, switches: 0 }, main = { cpu: 0, switches: 0 };
+  const all = { cpu: 0, switches: 0 }, main = { cpu: 0, switches: 0 }, pads = { cpu: 0, switches: 0 };
   for (const todo = [pid]; todo.length;) {
     const p = todo.pop();
     todo.push(...(parents[p] || []));
@@ -63,14 +64,16 @@ function browserTimes(pid) {
         let switches = 0;
         for (const line of fs.readFileSync(`/proc/${p}/task/${task}/status`, 'utf8').split('\n'))
           if (/^(non)?voluntary_ctxt_switches/.test(line)) switches += Number(line.split(/\s+/)[1]);
-        for (const sum of renderer && Number(task) === p ? [all, main] : [all]) {
+        const name = fs.readFileSync(`/proc/${p}/task/${task}/comm`, 'utf8');
+        const sums = renderer && Number(task) === p ? [all, main] : name.startsWith('Gamepad') ? [all, pads] : [all];
+        for (const sum of sums) {
           sum.cpu += cpu;
           sum.switches += switches;
         }
       } catch (e) {}
     }
   }
-  return { all, main };
+  return { all, main, pads };
 }
 
 async function launch() {
@@ -82,7 +85,8 @@ async function launch() {
 }
 
 // One run: per phase, [browser CPU %, main thread CPU %, browser wake-ups/s, main
-// thread wake-ups/s] of the game's page and of the floor.
+// thread wake-ups/s, gamepad polling CPU %, its wake-ups/s] of the game's page and of
+// the floor.
 async function run(origin) {
   const [game, floor] = await Promise.all([launch(), launch()]);
   try {
@@ -103,7 +107,9 @@ async function run(origin) {
       const figures = (i) => [100 * (after[i].all.cpu - before[i].all.cpu) / span,
                               100 * (after[i].main.cpu - before[i].main.cpu) / span,
                               (after[i].all.switches - before[i].all.switches) / span,
-                              (after[i].main.switches - before[i].main.switches) / span];
+                              (after[i].main.switches - before[i].main.switches) / span,
+                              100 * (after[i].pads.cpu - before[i].pads.cpu) / span,
+                              (after[i].pads.switches - before[i].pads.switches) / span];
       results.push({ name, game: figures(0), floor: figures(1) });
     }
     return results;
@@ -138,6 +144,10 @@ async function main() {
       });
       console.log('%s %s', name.padEnd(28), cells.join(''));
     });
+    const pads = (who, k) => median(all.map((r) => r.reduce((sum, phase) => sum + phase[who][k], 0) / phases.length));
+    console.log('of which the browser polling for gamepads: the game %s %% and %s wakeups/s, the floor %s %% and %s',
+                pads('game', 4).toFixed(2), pads('game', 5).toFixed(0), pads('floor', 4).toFixed(2),
+                pads('floor', 5).toFixed(0));
   } finally {
     server.close();
   }

@@ -122,16 +122,19 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
             }
             if (end == kForever || start + end >= refresh + refresh_) wake = std::min(wake, refresh);
         }
-        if (kind == Wait::hold && limit == kForever && !quiet_) {
-            // Nothing sounds and nothing will until the hold ends: an open device would
-            // still wake the machine every buffer.
+        const bool hold = kind == Wait::hold && limit == kForever;
+        if (!quiet_ && (hold || (quiet_after_ != kForever && !ticker_running()))) {
+            // Nothing sounds and nothing will until the hold ends, or until the ticker
+            // starts again after a while: an open device would still wake the machine
+            // every buffer.
             const Nanos played = start + time_of_samples(last_change().sample + 1) + (stream_ ? stream_->delay() : 0);
-            if (real >= played) {
+            const Nanos quiet_at = hold ? played : played + quiet_after_;
+            if (real >= quiet_at) {
                 quiet_ = true;
                 set_sound_quiet(true);
                 continue;
             }
-            wake = std::min(wake, played);
+            wake = std::min(wake, quiet_at);
         }
         // A wait that ends on its own sooner than `ahead_`, with nothing to show or hand
         // over before, need not be slept: the timeline goes on ahead of the real clock,

@@ -43,8 +43,12 @@ protected:
     virtual bool picture_changed() = 0;
     virtual void show() = 0;
     // Letting the sound device go quiet (closed) in a hold once everything has played,
-    // and wake again when the ticker starts.
+    // or in a silence (set_quiet_after), and wake again when the ticker starts.
     virtual void set_sound_quiet(bool /*quiet*/) {}
+    // The device also goes quiet once the ticker has stood for `silence` after everything
+    // played (never, by default): for a device that costs while it runs and starts again
+    // well within the stream's lead.
+    void set_quiet_after(Nanos silence) { quiet_after_ = silence; }
     // The tone changes go to the stream, while there is one.
     void tone_changed(ToneChange change) override;
     // The sound device takes samples from here on, `burst` a callback, read with `clock`,
@@ -89,8 +93,9 @@ private:
     KeyRepeat repeat_;
     std::optional<Nanos> start_;
     Nanos refresh_;
-    Nanos shown_for_ = 0;
-    Nanos ahead_ = 0;  // the refresh the last picture shown was put for
+    Nanos shown_for_ = 0;  // the refresh the last picture shown was put for
+    Nanos ahead_ = 0;
+    Nanos quiet_after_ = kForever;
     bool quiet_ = false;
     std::deque<ToneChange> told_;  // sent ahead of the clock and not made yet, in order
     std::int64_t told_horizon_ = 0;

@@ -308,22 +308,42 @@ var zymPage = (function() {
     }
   }
 
+  // A wait shorter than a frame ends at the first frame past its deadline, where its
+  // picture could be seen no sooner: the game then runs in the frame's own task and its
+  // rows go out with that frame, rather than the browser waking once for a timer and
+  // again to paint.
+  var kFrameMs = 1000 / 60;
   page.sleep = function(ms, resume) {
     wake = resume;
     var wait = ++waits;
-    if (hiddenSince === null && (events.length || ms >= 0)) {
-      after(events.length ? 0 : ms, function() {
-        if (wait === waits) wakeGame();
-      });
+    if (hiddenSince !== null) return;
+    var ended = function() {
+      if (wait === waits) wakeGame();
+    };
+    if (events.length) {
+      after(0, ended);
+    } else if (ms > 0 && ms <= kFrameMs) {
+      var deadline = performance.now() + ms;
+      var frame = function() {
+        if (performance.now() >= deadline) ended();
+        else if (wait === waits) requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    } else if (ms >= 0) {
+      after(ms, ended);
     }
   };
 
   page.nextEvent = function() { return events.length ? events.shift() : 0; };
 
+  // The game's whole picture where it lies in the WebAssembly's memory, made again only
+  // if that memory grows: each put takes just the changed rows of it.
+  var image = null;
   page.showRows = function(pixels, first, end) {
     if (!picture || end <= first) return;
-    var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels + first * kWidth * 4, (end - first) * kWidth * 4);
-    picture.putImageData(new ImageData(bytes, kWidth, end - first), 0, first);
+    if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels)
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, kWidth * kHeight * 4), kWidth, kHeight);
+    picture.putImageData(image, 0, 0, 0, first, kWidth, end - first);
     followGame();
   };
 

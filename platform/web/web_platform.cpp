@@ -49,6 +49,10 @@ WebPlatform::WebPlatform()
     // than that with nothing to show are run through, so the page yields about once a
     // picture.
     set_ahead(static_cast<Nanos>(1e9 / 60 * rate()));
+    // The page's audio wakes the browser's audio threads every burst even in silence, and
+    // a browser runs it again well within the stream's lead: it stops a second after the
+    // last note, as it does in a hold.
+    set_quiet_after(1'000'000'000);
     // Canvas pixels are R, G, B, A in memory order.
     for (int i = 0; i < 16; ++i)
         colours_[i] = 0xFF000000u | (kPalette[i].b << 16) | (kPalette[i].g << 8) | kPalette[i].r;

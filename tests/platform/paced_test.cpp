@@ -69,6 +69,7 @@ public:
 
     void present() override { busy_wait_starts.push_back(now()); }
     using PacedPlatform::set_ahead;
+    using PacedPlatform::set_quiet_after;
     int sleeps = 0;
 
     // A sound device: a callback for each burst of 512 samples as the real clock passes
@@ -493,12 +494,13 @@ const Lateness kOnTime{"on time", {}, {0, 1 * kMs, 0, 2 * kMs}};
 const Lateness kLoaded{"loaded", {0, 48 * kMs, 7 * kMs, 0, 30 * kMs, 45 * kMs}, {0, 3 * kMs, 1 * kMs, 2 * kMs / 3}};
 
 DeviceRun play_on_a_device(const GameRun& run, std::vector<FakeWindow::Arrival> keys, Nanos length,
-                           const Lateness& lateness, int volume = 100) {
+                           const Lateness& lateness, int volume = 100, Nanos quiet_after = TimelinePlatform::kForever) {
     DeviceRun device;
     device.volume = volume;
     std::ostringstream record;  // outlives the window, which writes its last line on closing
     {
         FakeWindow window(std::move(keys), 5'000 * kMs + length);
+        window.set_quiet_after(quiet_after);
         window.late = lateness.game;
         window.jitter = lateness.device;
         window.record_to(&record);
@@ -611,11 +613,29 @@ TEST(PacedSound, TheDeviceStreamPlaysTheNotesOnTheSimulatorsSamples) {
     // Twelve seconds of the title: the lettered prompt's notes, back to back but for their
     // short silences, played through the window's audio stream with a 32 ms lead, against
     // the simulator's sound of the same run; at half the volume, each sample exactly halved.
+    // A device that goes quiet after a second of silence (the page's) is closed through
+    // the silent title before the notes and after them, and misses none of them.
     testing::TempDir dir;
-    for (const auto& [lateness, volume] : {std::pair{kOnTime, 100}, {kLoaded, 100}, {kOnTime, 50}}) {
-        SCOPED_TRACE(::testing::Message() << lateness.name << ", volume " << volume);
-        const DeviceRun device = play_on_a_device(title, {}, 12'000 * kMs, lateness, volume);
+    constexpr Nanos kNever = TimelinePlatform::kForever;
+    struct Case {
+        Lateness lateness;
+        int volume;
+        Nanos quiet_after;
+        int opens;
+    };
+    for (const Case& c : {Case{kOnTime, 100, kNever, 1}, {kLoaded, 100, kNever, 1}, {kOnTime, 50, kNever, 1},
+                          {kOnTime, 100, 1'000 * kMs, 2}, {kLoaded, 100, 1'000 * kMs, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.lateness.name << ", volume " << c.volume << ", quiet after "
+                                          << c.quiet_after / kMs << " ms");
+        const DeviceRun device = play_on_a_device(title, {}, 12'000 * kMs, c.lateness, c.volume, c.quiet_after);
         EXPECT_GE(expect_the_wav_sample_for_sample(device).notes, 14u);  // at least the fourteen lettered notes
+        EXPECT_EQ(device.opens, c.opens);
+        // Closed, the device played nothing: from a second past the start to the notes.
+        if (c.quiet_after != kNever) {
+            EXPECT_LT(std::count_if(device.played.begin(), device.played.end(),
+                                    [](std::int32_t sample) { return sample != FakeWindow::kUnplayed; }),
+                      samples_at(12'000 * kMs - 4'000 * kMs));
+        }
     }
 }
 
