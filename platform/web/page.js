@@ -308,11 +308,11 @@ var zymPage = (function() {
     }
   }
 
-  // A wait shorter than a frame ends at the first frame past its deadline, where its
+  // A wait of up to two frames ends at the first frame past its deadline, where its
   // picture could be seen no sooner: the game then runs in the frame's own task and its
   // rows go out with that frame, rather than the browser waking once for a timer and
-  // again to paint.
-  var kFrameMs = 1000 / 60;
+  // again to paint. A longer wait sleeps on a timer, rather than wake every frame.
+  var kFramesMs = 2 * 1000 / 60;
   page.sleep = function(ms, resume) {
     wake = resume;
     var wait = ++waits;
@@ -322,7 +322,7 @@ var zymPage = (function() {
     };
     if (events.length) {
       after(0, ended);
-    } else if (ms > 0 && ms <= kFrameMs) {
+    } else if (ms > 0 && ms <= kFramesMs) {
       var deadline = performance.now() + ms;
       var frame = function() {
         if (performance.now() >= deadline) ended();

@@ -863,14 +863,17 @@ async function main() {
       await expectTitle(page, best.trim(), 30);
     });
 
-    await check('?volume=50 plays the notes at half the level', async () => {
+    await check('?volume=50 plays the notes at half the level, and the audio stops in the silence after', async () => {
       await open(page, origin, '?volume=50');
       await page.waitForFunction(() => window.zymborks.running);
       if (!(await listenToSound(page))) return;
       await page.waitForFunction(() => window.loudBursts >= 3 || performance.now() - window.listeningSince > 10000,
                                  { timeout: 20000 });
-      if (await page.evaluate(() => window.loudBursts >= 3) || !(await audioStalled(page)))
+      if (await page.evaluate(() => window.loudBursts >= 3) || !(await audioStalled(page))) {
         assert.equal(await page.evaluate(() => window.loudest), 3000);
+        // The title is silent after the lettered notes: a second on, the audio stops.
+        await page.waitForFunction(() => window.zymborks.soundRunning() === 0, { timeout: 4000 });
+      }
     });
 
     // Each in a window of its own, side by side: nothing in them hangs on a few
