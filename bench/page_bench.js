@@ -2,7 +2,8 @@
 // in two headless Chromiums at once, phase by phase on the title: the processor time of
 // each whole browser and of its page's main thread, and their wake-ups, as ratios to the
 // floor's; medians of BENCH_RUNS runs (3). Both listen for gamepads, so both browsers
-// poll for them: that thread's share is told apart.
+// poll for them: that thread's share is told apart. In play the game's march sounds, so
+// the floor then keeps an audio output of the game's burst too.
 //
 //   node page_bench.js PAGE_DIR BARE_PAGE   (NODE_PATH holding puppeteer-core)
 'use strict';
@@ -14,7 +15,13 @@ const puppeteer = require('puppeteer-core');
 const [pageDir, barePage] = process.argv.slice(2);
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const runs = Number(process.env.BENCH_RUNS || 3);
-const phases = [['title, point table sliding', 1.0, 5.0], ['title, bar sweep', 7.5, 14.5]];
+// Each phase's span in seconds from the game's start; play begins with F2 at `start`
+// and is measured with the cannon moving, a second each way in turn.
+const phases = [
+  { name: 'title, point table sliding', from: 1.0, to: 5.0 },
+  { name: 'title, bar sweep', from: 7.5, to: 14.5 },
+  { name: 'play, the cannon moving', from: 18.0, to: 24.0, start: 15.0 },
+];
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
 function serve() {
@@ -97,11 +104,26 @@ async function run(origin) {
     await gamePage.waitForFunction(() => window.zymborks && window.zymborks.running);
     const t0 = Date.now();
     const results = [];
-    for (const [name, from, to] of phases) {
+    for (const { name, from, to, start } of phases) {
+      if (start) {
+        while (Date.now() - t0 < start * 1000) await sleep(10);
+        await gamePage.keyboard.press('F2');
+        await floorPage.evaluate(() => startSound());
+      }
       while (Date.now() - t0 < from * 1000) await sleep(10);
       const before = [browserTimes(game.process().pid), browserTimes(floor.process().pid)];
       const r0 = Date.now();
-      while (Date.now() - t0 < to * 1000) await sleep(50);
+      let held = null;
+      while (Date.now() - t0 < to * 1000) {
+        const key = (Date.now() - r0) % 2000 < 1000 ? 'ArrowRight' : 'ArrowLeft';
+        if (start && key !== held) {
+          if (held) await gamePage.keyboard.up(held);
+          await gamePage.keyboard.down(key);
+          held = key;
+        }
+        await sleep(50);
+      }
+      if (held) await gamePage.keyboard.up(held);
       const after = [browserTimes(game.process().pid), browserTimes(floor.process().pid)];
       const span = (Date.now() - r0) / 1000;
       const figures = (i) => [100 * (after[i].all.cpu - before[i].all.cpu) / span,
@@ -136,7 +158,7 @@ async function main() {
     console.log(`\nThe page beside its floor (a bare canvas page, run at the same time), medians of ${runs} runs`);
     const columns = ['browser CPU %', 'main thread CPU %', 'browser wakeups/s', 'main thread wakeups/s'];
     console.log('%s %s', 'phase'.padEnd(28), columns.map((c) => c.padStart(24)).join(''));
-    phases.forEach(([name], p) => {
+    phases.forEach(({ name }, p) => {
       const cells = columns.map((c, k) => {
         const game = median(all.map((r) => r[p].game[k])), floor = median(all.map((r) => r[p].floor[k]));
         const ratio = median(all.map((r) => r[p].game[k] / r[p].floor[k]));
