@@ -270,8 +270,8 @@ var zymPage = (function() {
     steerSound();
   }
 
-  // The audio runs while the game may sound: not while a hold has played everything out,
-  // nor while the page is hidden.
+  // The audio runs while the game may sound: not once everything has played in a hold or
+  // a silence, nor while the page is hidden.
   function steerSound() {
     if (!sound) return;
     var run = !sound.quiet && hiddenSince === null;
@@ -279,8 +279,13 @@ var zymPage = (function() {
     else if (!run && sound.context.state === 'running') sound.context.suspend();
   }
 
+  // Browsers let the audio start only in answer to the player, while the game may stop
+  // it in any silence and start it again of its own accord: the first gesture starts it
+  // even in a silence, for the moment, so that later starts are allowed.
   function startSound() {
-    if (sound && sound.context.state === 'suspended') steerSound();
+    if (!sound || sound.context.state !== 'suspended') return;
+    if (sound.allowed) steerSound();
+    else sound.context.resume().then(steerSound, function() {});
   }
 
   // The page's audio plays what the game renders from its stamped tone changes, a burst
@@ -301,7 +306,9 @@ var zymPage = (function() {
         for (var i = 0, at = samples >> 1; i < out.length; ++i) out[i] = HEAP16[at + i] / 32768;
       };
       node.connect(context.destination);
-      return { context: context, node: node, quiet: false };
+      var made = { context: context, node: node, quiet: false, allowed: false };
+      context.onstatechange = function() { made.allowed = made.allowed || context.state === 'running'; };
+      return made;
     } catch (e) {
       console.log('zymborks: no sound: ' + e);
       return null;
@@ -394,7 +401,6 @@ var zymPage = (function() {
   if (typing) typing.addEventListener('beforeinput', onTyped);
   document.querySelectorAll('[data-key]').forEach(watchControl);
   if (navigator.maxTouchPoints > 0) showTouchControls();
-  sound = makeSound();
   window.addEventListener('keydown', onKeyDown);
   window.addEventListener('keyup', onKeyUp);
   window.addEventListener('blur', function() { queue(kFocusLost, 0, 0, 0); });
@@ -406,7 +412,13 @@ var zymPage = (function() {
   window.addEventListener('gamepadconnected', startPolling);
   if (navigator.getGamepads && Array.prototype.some.call(navigator.getGamepads(), Boolean)) startPolling();
   document.addEventListener('visibilitychange', onVisibility);
-  Module['onRuntimeInitialized'] = function() { page.running = true; };
+  // The audio is made once the game's WebAssembly has started: Chromium may ask a
+  // ScriptProcessorNode made while the page is still busy compiling it for one burst
+  // and never again.
+  Module['onRuntimeInitialized'] = function() {
+    sound = makeSound();
+    page.running = true;
+  };
   window.zymborks = page;
   return page;
 })();
