@@ -151,9 +151,10 @@ async function savedBest(page) {
 
 // Counts the bursts of the page's audio that hold a sound (window.loudBursts), keeps its
 // loudest sample (window.loudest), and says whether the browser runs the page's audio.
-// Headless Chromium now and then asks a ScriptProcessorNode for one burst and never
-// again, its context still "running"; window.bursts counts every burst asked for, so that
-// a check can tell that from notes that did not reach the audio (audioStalled).
+// Headless Chromium asked a ScriptProcessorNode made while the page compiled its
+// WebAssembly for one burst and never again, its context still "running" (the page now
+// makes it later); window.bursts counts every burst asked for, so that a check can still
+// tell such a stall from notes that did not reach the audio (audioStalled).
 async function listenToSound(page) {
   return page.evaluate(() => {
     const render = Module._zym_render_sound;
