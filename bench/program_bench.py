@@ -77,26 +77,48 @@ def read_pcm(path, skip=0):
 
 
 PHASES = ["title, point table sliding", "title, bar sweep", "play", "pause"]
+# When each phase is measured, seconds from the game's start: the timeline starts with
+# the program, so the phases come at known times.
+SPANS = [(1.0, 5.0), (7.5, 14.5), (19.0, 29.0), (31.0, 41.0)]
+
+
+def start_game(work, env, *options, **popen):
+    """The window game started in `work` on a best score of 0, with `options`: the
+    process, its window (None when none shows within 10 s) and when it started."""
+    with open(os.path.join(work, "ZYMBORHI.DAT"), "w", newline="") as f:
+        f.write("0\r\n")
+    t0 = time.monotonic()
+    game = subprocess.Popen([GAME, "--here", *options], cwd=work, env=env, **popen)
+    window = None
+    while window is None and time.monotonic() - t0 < 10:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "The Zymborks"],
+                               env=env, capture_output=True, text=True)
+        if found.stdout.strip():
+            window = found.stdout.split()[0]
+        time.sleep(0.05)
+    return game, window, t0
+
+
+def mover():
+    """What keeps the cannon moving in play: Right and Left in turn, a press each call."""
+    presses = [0]
+
+    def move():
+        xdotool("key", "Left" if presses[0] % 2 else "Right")
+        presses[0] += 1
+        time.sleep(0.137)
+
+    return move
 
 
 def run_window(work, env, scale):
     """One game at `scale` beside its floors: per phase (name, start, seconds, CPU %,
     wake-ups/s, floor CPU %, floor wake-ups/s), the trace and the peak memory."""
-    with open(os.path.join(work, "ZYMBORHI.DAT"), "w", newline="") as f:
-        f.write("0\r\n")
     quiet = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     drawing = subprocess.Popen([BARE, "--scale", str(scale), "--burst", str(GAME_BURST)], env=env, **quiet)
     idle = subprocess.Popen([BARE, "--rows", "0"], env=env, **quiet)
-    t0 = time.monotonic()
-    game = subprocess.Popen([GAME, "--here", "--scale", str(scale)], cwd=work, env=env)
+    game, window, t0 = start_game(work, env, "--scale", str(scale))
     try:
-        window = None
-        while window is None and time.monotonic() - t0 < 10:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "The Zymborks"],
-                                   env=env, capture_output=True, text=True)
-            if found.stdout.strip():
-                window = found.stdout.split()[0]
-            time.sleep(0.05)
         results = []
 
         def measure(name, start, end, floor, keys=None):
@@ -116,20 +138,12 @@ def run_window(work, env, scale):
             results.append((name, r0 - t0, span, 100 * (cpu1 - cpu0) / span, (sw1 - sw0) / span,
                             100 * (fcpu1 - fcpu0) / span, (fsw1 - fsw0) / span))
 
-        # The timeline starts with the program: the phases come at known times.
-        measure(PHASES[0], 1.0, 5.0, drawing)
-        measure(PHASES[1], 7.5, 14.5, drawing)
+        measure(PHASES[0], *SPANS[0], drawing)
+        measure(PHASES[1], *SPANS[1], drawing)
         xdotool("windowfocus", "--sync", window, "key", "F2")
-        presses = [0]
-
-        def move():
-            xdotool("key", "Left" if presses[0] % 2 else "Right")
-            presses[0] += 1
-            time.sleep(0.137)
-
-        measure(PHASES[2], 19.0, 29.0, drawing, move)
+        measure(PHASES[2], *SPANS[2], drawing, mover())
         xdotool("key", "F1")
-        measure(PHASES[3], 31.0, 41.0, idle)
+        measure(PHASES[3], *SPANS[3], idle)
         peak_kb = status_kb(game.pid, "VmHWM")
         xdotool("key", "F10")
         game.wait(timeout=10)

@@ -16,14 +16,12 @@ import sys
 import tempfile
 import time
 
-from program_bench import PHASES, proc_times, xdotool
+from program_bench import PHASES, SPANS, mover, proc_times, start_game, xdotool
 
-GAME, BARE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[3])
+BARE = os.path.abspath(sys.argv[3])
 RUNS = int(os.environ.get("BENCH_RUNS", "3"))
 BURSTS = [int(b) for b in os.environ.get("BENCH_BURSTS", "1024").split()]
 QUIET = dict(stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-# When each phase of the game's timeline is measured, seconds from its start.
-SPANS = [(1.0, 5.0), (7.5, 14.5), (19.0, 29.0), (31.0, 41.0)]
 FLOOR_SECONDS = 8.0
 
 
@@ -54,24 +52,9 @@ def game_phases(env, work, server, burst):
     config = os.path.join(work, "burst.conf")
     with open(config, "w") as f:
         f.write("audio_buffer = %d\n" % burst)
-    with open(os.path.join(work, "ZYMBORHI.DAT"), "w", newline="") as f:
-        f.write("0\r\n")
-    t0 = time.monotonic()
-    game = subprocess.Popen([GAME, "--here", "--scale", "2", "--config", config], cwd=work, env=env, **QUIET)
+    game, window, t0 = start_game(work, env, "--scale", "2", "--config", config, **QUIET)
     try:
-        window = None
-        while window is None and time.monotonic() - t0 < 10:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "The Zymborks"],
-                                   env=env, capture_output=True, text=True)
-            window = found.stdout.split()[0] if found.stdout.strip() else None
-            time.sleep(0.05)
-        presses = [0]
-
-        def move():
-            xdotool("key", "Left" if presses[0] % 2 else "Right")
-            presses[0] += 1
-            time.sleep(0.137)
-
+        move = mover()
         phases = []
         for i, (start, end) in enumerate(SPANS):
             if i == 2:

@@ -80,10 +80,12 @@ int open_file(const std::string& path, Open how, unsigned) {
     const std::wstring name = wide(path);
     // A read-only file is refused as Windows refuses it, even to those it would let
     // write it anyway (an administrator, or root under Wine).
-    const DWORD attributes = GetFileAttributesW(name.c_str());
-    if (how == Open::update && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        errno = EACCES;
-        return -1;
+    if (how == Open::update) {
+        const DWORD attributes = GetFileAttributesW(name.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+            errno = EACCES;
+            return -1;
+        }
     }
     // A new file is the player's to write; Windows keeps no other permission bits.
     const DWORD access = how == Open::read ? GENERIC_READ : how == Open::update ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE;
@@ -120,10 +122,11 @@ int info(int fd, FileInfo& out) {
 }
 
 int info(const std::string& path, FileInfo& out) {
+    const std::wstring name = wide(path);
     struct _stat64 s;
-    if (faulted("stat") || _wstat64(wide(path).c_str(), &s) != 0) return -1;
+    if (faulted("stat") || _wstat64(name.c_str(), &s) != 0) return -1;
     out = info_of(s);
-    const HANDLE handle = CreateFileW(wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const HANDLE handle = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
         add_file_index(handle, out);

@@ -73,8 +73,6 @@ public:
     int read_number() { return variables_.value_of(read_written_number()); }
     // The same, as written: the text is read, the variable is not.
     WrittenNumber read_written_number();
-    // A number that may be left out (end of text or a letter next): `absent` if so.
-    int read_optional(int absent) { return number_follows() ? read_number() : absent; }
     // Requires the given character next.
     void expect(char c);
     // The three bytes of a variable reference, taken as they stand (they are binary).

@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "services/errors.hpp"
-#include "services/keyboard.hpp"
 #include "services/raster.hpp"
 
 namespace zym {
@@ -17,6 +16,11 @@ namespace zym {
 namespace {
 
 constexpr Nanos kMillisecond = 1'000'000;
+
+bool audio_driver_is(const char* name) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && SDL_strcmp(driver, name) == 0;
+}
 
 [[noreturn]] void sdl_failure(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
@@ -100,8 +104,7 @@ void SdlPlatform::open_sound() {
         want.channels = 1;
         // SDL's dummy driver sleeps whole milliseconds between callbacks: a burst of whole
         // milliseconds keeps it in time.
-        const char* driver = SDL_GetCurrentAudioDriver();
-        const bool dummy = driver && SDL_strcmp(driver, "dummy") == 0;
+        const bool dummy = audio_driver_is("dummy");
         const int whole_ms = kSampleRate / 1000;
         want.samples =
             static_cast<Uint16>(dummy ? std::max(whole_ms, burst_wanted_ / whole_ms * whole_ms) : burst_wanted_);
@@ -138,8 +141,7 @@ void SdlPlatform::set_sound_quiet(bool quiet) {
     if (quiet) {
         // SDL's ALSA driver looks for new devices ten times a second for as long as its
         // audio runs at all, device or none: it goes while the game holds.
-        const char* driver = SDL_GetCurrentAudioDriver();
-        const bool alsa = driver && SDL_strcmp(driver, "alsa") == 0;
+        const bool alsa = audio_driver_is("alsa");
         close_sound();
         if (alsa) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else if (sound_wanted_) {
@@ -235,7 +237,11 @@ void SdlPlatform::pump_events() {
     SDL_PumpEvents();
 }
 
-void SdlPlatform::wait_events(Nanos deadline, Wait) {
+void SdlPlatform::wait_events(Nanos deadline, Wait) { take_events(deadline); }
+
+bool SdlPlatform::take_input() { return take_events(real_now()); }
+
+bool SdlPlatform::take_events(Nanos deadline) {
     const Nanos now = real_now();
     const Nanos left = deadline == kForever ? kForever : std::max<Nanos>(deadline - now, 0);
     // Only the display can bring anything but a gamepad plugged in, which SDL looks for
@@ -247,28 +253,21 @@ void SdlPlatform::wait_events(Nanos deadline, Wait) {
     if (SDL_NumJoysticks() == 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
         ready = sleep_on_display(now < look ? std::min(left, look - now) : 0);
     if (ready) {
-        if (!*ready && real_now() < look) return;
+        if (!*ready && real_now() < look) return false;
         pump_events();
     } else {
         pump_events();
         if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && left > 0) {
             // SDL waits in whole milliseconds: rounded up, every deadline being absolute.
             const Nanos ms = std::min<Nanos>((left + kMillisecond - 1) / kMillisecond, 1'000'000);
-            if (SDL_WaitEventTimeout(nullptr, left == kForever ? -1 : static_cast<int>(ms)) == 0) return;
+            if (SDL_WaitEventTimeout(nullptr, left == kForever ? -1 : static_cast<int>(ms)) == 0) return false;
         }
     }
     const Nanos when = real_now();
+    bool any = false;
     SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        ++events_handled_;
-        handle(event, when);
-    }
-}
-
-bool SdlPlatform::take_input() {
-    const unsigned before = events_handled_;
-    wait_events(real_now(), Wait::busy);
-    return events_handled_ != before;
+    for (; SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; any = true) handle(event, when);
+    return any;
 }
 
 // --- picture ---

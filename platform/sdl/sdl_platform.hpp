@@ -71,6 +71,8 @@ private:
     // window is on no such connection.
     std::optional<bool> sleep_on_display(Nanos sleep);
     void pump_events();
+    // Sleeps until `deadline` or until input comes, and takes it in; whether any came.
+    bool take_events(Nanos deadline);
     // Whether a window manager (or a Wayland compositor) looks after the window.
     bool managed() const;
 
@@ -78,7 +80,6 @@ private:
     int display_fd_ = -1;  // the X server's connection, when the window is on one
     void* display_ = nullptr;  // its Xlib display
     Nanos last_pump_ = 0;  // when SDL last looked at its event sources
-    unsigned events_handled_ = 0;
     SDL_Surface* surface_ = nullptr;  // the one the whole picture was last drawn into
     Placement placement_;
     std::vector<SDL_Rect> bands_;  // the window's rows to update, kept to spare allocations

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
 namespace zym {
 
@@ -47,11 +48,14 @@ std::vector<std::uint8_t> png_of(int width, int height, std::uint8_t colour_type
     return png;
 }
 
-// Removes what a failed write left at `path`, where it is a file: nothing half written
-// stays behind (a device such as /dev/full stays, of course).
-void discard(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) std::remove(path.c_str());
+// A write to `path` failed with `error`: what it left there is removed, where it is a
+// file, so nothing half written stays behind (a device such as /dev/full stays, of
+// course), and the failure is reported.
+[[noreturn]] void write_failed(const std::string& path, int error) {
+    const std::string reason = std::strerror(error);
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ignored))) std::remove(path.c_str());
+    throw std::runtime_error("cannot write " + path + ": " + reason);
 }
 
 }  // namespace
@@ -109,13 +113,12 @@ WavWriter::~WavWriter() {
 }
 
 void WavWriter::fail() {
-    const std::string reason = std::strerror(errno);
+    const int error = errno;
     if (file_) {
-        std::fclose(file_);
-        discard(path_);
+        std::fclose(std::exchange(file_, nullptr));
+        write_failed(path_, error);
     }
-    file_ = nullptr;
-    throw std::runtime_error("cannot write " + path_ + ": " + reason);
+    throw std::runtime_error("cannot write " + path_ + ": " + std::strerror(error));
 }
 
 void WavWriter::write(const std::int16_t* samples, std::size_t count) {
@@ -141,11 +144,7 @@ void WavWriter::close() {
         fail();
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (!closed) {
-        const std::string reason = std::strerror(errno);
-        discard(path_);
-        throw std::runtime_error("cannot write " + path_ + ": " + reason);
-    }
+    if (!closed) write_failed(path_, errno);
 }
 
 void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
@@ -154,11 +153,7 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     const int error = errno;
     const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
-        const std::string reason = std::strerror(written ? errno : error);
-        discard(path);
-        throw std::runtime_error("cannot write " + path + ": " + reason);
-    }
+    if (!written || !closed) write_failed(path, written ? errno : error);
 }
 
 }  // namespace zym

@@ -22,15 +22,16 @@ var zymPage = (function() {
     Enter: [0x1C, 13], NumpadEnter: [0x1C, 13], Backspace: [0x0E, 8], Escape: [0x01, 27],
   };
 
-  var kLeft = 0x4B, kRight = 0x4D, kUp = 0x48;
+  var kLeft = kKeyCodes.ArrowLeft, kRight = kKeyCodes.ArrowRight, kUp = kKeyCodes.ArrowUp;
   // A whole number of device pixels for each game pixel where that fills this much of
   // the room; otherwise the exact fit.
   var kWholeScaleShare = 0.85;
   // What each touch control gives (data-key).
-  var kControlCodes = { Left: kLeft, Right: kRight, Up: kUp, F1: 0x3B, F2: 0x3C, F4: 0x3E, F10: 0x44 };
+  var kControlCodes = { Left: kLeft, Right: kRight, Up: kUp, F1: kKeyCodes.F1, F2: kKeyCodes.F2, F4: kKeyCodes.F4,
+                        F10: kKeyCodes.F10 };
   // A gamepad in the standard layout, as the window maps it: A fires, the d-pad moves,
   // Start is F2, Back is F1, the guide button F10; the left stick moves past half way.
-  var kPadButtons = [[0, kUp], [14, kLeft], [15, kRight], [9, 0x3C], [8, 0x3B], [16, 0x44]];
+  var kPadButtons = [[0, kUp], [14, kLeft], [15, kRight], [9, kKeyCodes.F2], [8, kKeyCodes.F1], [16, kKeyCodes.F10]];
   var kStickHalfWay = 0.5;
 
   var page = {
@@ -154,8 +155,8 @@ var zymPage = (function() {
   // Text the phone's keyboard types (it gives no key places) goes to the code prompt.
   function onTyped(event) {
     event.preventDefault();
-    if (event.inputType === 'deleteContentBackward') queue(kKeyDown, kNoSource, 0x0E, 8);
-    if (event.inputType === 'insertLineBreak') queue(kKeyDown, kNoSource, 0x1C, 13);
+    var both = kKeyBytes[{ deleteContentBackward: 'Backspace', insertLineBreak: 'Enter' }[event.inputType]];
+    if (both) queue(kKeyDown, kNoSource, both[0], both[1]);
     var text = event.data || '';
     for (var i = 0; i < text.length; ++i)
       if (text[i] >= ' ' && text[i] <= '~') queue(kKeyDown, kNoSource, 0, text.charCodeAt(i));
@@ -216,7 +217,7 @@ var zymPage = (function() {
 
   // Gamepads are read a picture at a time, and only while one is connected, so an idle
   // page keeps still. Each button and stick side holds its key like a key of its own.
-  var padParts = {}, polling = false;
+  var padParts = {};
   function pollPads() {
     var pads = navigator.getGamepads ? navigator.getGamepads() : [];
     var seen = {}, connected = false;
@@ -242,13 +243,13 @@ var zymPage = (function() {
     }
     // A pad unplugged lets go of what it held.
     Object.keys(padParts).forEach(function(name) { if (!seen[name]) part(name, 0, false); });
-    polling = page.polling = connected;
-    if (polling) requestAnimationFrame(pollPads);
+    page.polling = connected;
+    if (connected) requestAnimationFrame(pollPads);
   }
 
   function startPolling() {
-    if (polling) return;
-    polling = page.polling = true;
+    if (page.polling) return;
+    page.polling = true;
     requestAnimationFrame(pollPads);
   }
 
@@ -292,6 +293,7 @@ var zymPage = (function() {
   // at a time, whenever the browser lets it run; the game never waits for it.
   function makeSound() {
     var Context = window.AudioContext || window.webkitAudioContext;
+    // Sound follows the timeline at its own pace only: a faster test run is silent.
     if (!Context || page.rate !== 1) return null;
     try {
       var context = new Context({ sampleRate: kSampleRate });

@@ -41,14 +41,17 @@ double rate() {
 // stall or a catching up, and the game sees nothing of it.
 Nanos page_now() { return static_cast<Nanos>(zym_now() * kNanosPerMs * rate()); }
 
+// One of the browser's frames, in the timeline's time.
+Nanos frame() { return static_cast<Nanos>(1e9 / 60 * rate()); }
+
 }  // namespace
 
 WebPlatform::WebPlatform()
-    : PacedPlatform(static_cast<Nanos>(1e9 / 60 * rate())), pixels_(kScreenWidth * kScreenHeight) {
+    : PacedPlatform(frame()), pixels_(kScreenWidth * kScreenHeight) {
     // Every sleep is a yield to the browser, which paints once a frame: waits shorter
     // than that with nothing to show are run through, so the page yields about once a
     // picture.
-    set_ahead(static_cast<Nanos>(1e9 / 60 * rate()));
+    set_ahead(frame());
     // The page's audio wakes the browser's audio threads every burst even in silence, and
     // a browser runs it again well within the stream's lead: it stops a second after the
     // last note, as it does in a hold.
@@ -107,9 +110,8 @@ void WebPlatform::show() {
 
 void WebPlatform::follow_sound() {
     const bool running = zym_sound_running() != 0;
-    // The page's audio counts from when it runs. Sound follows the timeline at its own
-    // pace only: a faster test run is silent.
-    if (running && !sound_running_ && rate() == 1) sound_started(&page_now, kBurst, zym_volume());
+    // The page's audio counts from when it runs.
+    if (running && !sound_running_) sound_started(&page_now, kBurst, zym_volume());
     sound_running_ = running;
 }
 
@@ -120,9 +122,7 @@ const std::int16_t* WebPlatform::render_sound(int count) {
     return samples_.data();
 }
 
-void WebPlatform::set_sound_quiet(bool quiet) {
-    if (rate() == 1) zym_sound_quiet(quiet);
-}
+void WebPlatform::set_sound_quiet(bool quiet) { zym_sound_quiet(quiet); }
 
 }  // namespace zym
 
