@@ -317,29 +317,13 @@ var zymPage = (function() {
     }
   }
 
-  // A wait of up to two frames ends at the first frame past its deadline, where its
-  // picture could be seen no sooner: the game then runs in the frame's own task and its
-  // rows go out with that frame, rather than the browser waking once for a timer and
-  // again to paint. A longer wait sleeps on a timer, rather than wake every frame.
-  var kFramesMs = 2 * 1000 / 60;
   page.sleep = function(ms, resume) {
     wake = resume;
     var wait = ++waits;
-    if (hiddenSince !== null) return;
-    var ended = function() {
-      if (wait === waits) wakeGame();
-    };
-    if (events.length) {
-      after(0, ended);
-    } else if (ms > 0 && ms <= kFramesMs) {
-      var deadline = performance.now() + ms;
-      var frame = function() {
-        if (performance.now() >= deadline) ended();
-        else if (wait === waits) requestAnimationFrame(frame);
-      };
-      requestAnimationFrame(frame);
-    } else if (ms >= 0) {
-      after(ms, ended);
+    if (hiddenSince === null && (events.length || ms >= 0)) {
+      after(events.length ? 0 : ms, function() {
+        if (wait === waits) wakeGame();
+      });
     }
   };
 
