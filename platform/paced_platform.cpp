@@ -108,19 +108,26 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
         }
         Nanos wake = limit == kForever ? kForever : start + limit;
         if (repeat_ahead) wake = std::min(wake, start + repeat->time);
-        if (kind != Wait::music && picture_changed()) {
-            // The display shows a picture at its next refresh (its refreshes taken at its
-            // rate from the clock's zero), so it gets one a refresh at most: a picture put
-            // is never replaced by another before it is seen. One that comes when its
-            // refresh has one already is shown at that refresh if it stands until the
-            // next, as a long wait's picture does.
-            const Nanos refresh = (real / refresh_ + 1) * refresh_;
+        const Nanos refresh = next_refresh(real);
+        // A wait that ends on its own before the display's next refresh, with nothing to
+        // hand over before, need not be slept: nothing drawn for it could be seen. The
+        // timeline goes on ahead of the real clock, by less than a refresh, and sleeps in
+        // the wait that stands at that refresh. Input that has come meanwhile is handed
+        // over in this wait all the same.
+        if (run_ahead_ && limit != kForever && wake == start + limit && wake < refresh) {
+            if (!take_input()) return std::nullopt;
+            continue;
+        }
+        if (kind != Wait::music && (end == kForever || start + end >= refresh) && picture_changed()) {
+            // The picture stands at the display's next refresh: it is put now, to be shown
+            // there, unless one is put for that refresh already (a picture put is never
+            // replaced unseen); then it is put at that refresh if it stands until the next.
             if (refresh > shown_for_) {
                 shown_for_ = refresh;
                 show();
                 continue;
             }
-            if (end == kForever || start + end >= refresh + refresh_) wake = std::min(wake, refresh);
+            if (end == kForever || start + end >= next_refresh(refresh)) wake = std::min(wake, refresh);
         }
         const bool hold = kind == Wait::hold && limit == kForever;
         if (!quiet_ && (hold || (quiet_after_ != kForever && !ticker_running()))) {
@@ -135,14 +142,6 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
                 continue;
             }
             wake = std::min(wake, quiet_at);
-        }
-        // A wait that ends on its own sooner than `ahead_`, with nothing to show or hand
-        // over before, need not be slept: the timeline goes on ahead of the real clock,
-        // by less than that, and sleeps in a later wait. Input that has come meanwhile
-        // is handed over in this wait all the same.
-        if (limit != kForever && wake == start + limit && wake - real < ahead_) {
-            if (!take_input()) return std::nullopt;
-            continue;
         }
         wait_events(wake, kind);
     }

@@ -65,8 +65,12 @@ protected:
     void released(int source, Nanos when);
     void released_all(Nanos when);
     void set_refresh_interval(Nanos interval) { refresh_ = interval; }
-    // How far the timeline may run ahead of the real clock rather than sleep (0: never).
-    void set_ahead(Nanos ahead) { ahead_ = ahead; }
+    // The display's first refresh after real time `real`: by default its refreshes are
+    // taken at its rate from the clock's zero.
+    virtual Nanos next_refresh(Nanos real) { return (real / refresh_ + 1) * refresh_; }
+    // The timeline may run ahead of the real clock through waits that end before the
+    // display's next refresh, rather than sleep in them.
+    void set_run_ahead() { run_ahead_ = true; }
 
     // The sound device's stream, once it has started.
     std::unique_ptr<AudioStream> stream_;
@@ -94,7 +98,7 @@ private:
     std::optional<Nanos> start_;
     Nanos refresh_;
     Nanos shown_for_ = 0;  // the refresh the last picture shown was put for
-    Nanos ahead_ = 0;
+    bool run_ahead_ = false;
     Nanos quiet_after_ = kForever;
     bool quiet_ = false;
     std::deque<ToneChange> told_;  // sent ahead of the clock and not made yet, in order

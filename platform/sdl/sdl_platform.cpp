@@ -59,9 +59,9 @@ SdlPlatform::SdlPlatform(const Options& options)
     Nanos refresh = kSecond / 60;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refresh = kSecond / mode.refresh_rate;
     set_refresh_interval(refresh);
-    // A wait shorter than a refresh with nothing to show is not slept: its wake-up would
-    // show nothing the display could.
-    set_ahead(refresh);
+    // A wait that ends before the next refresh is not slept: its wake-up would show
+    // nothing the display could.
+    set_run_ahead();
 
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);

@@ -1,7 +1,8 @@
 // What the game's WebAssembly calls in the page (page.js holds the page's state).
 mergeInto(LibraryManager.library, {
-  // Yields to the browser until `ms` milliseconds have passed (for ever when negative)
-  // or an event comes, whichever is first.
+  // Yields to the browser until `ms` milliseconds have passed, or a short wait until the
+  // frame in which they do (for ever when negative), or until an event comes, whichever
+  // is first.
   zym_wait__deps: ['$Asyncify'],
   zym_wait: function(ms) {
     return Asyncify.handleSleep(function(wakeUp) { zymPage.sleep(ms, wakeUp); });
@@ -14,6 +15,8 @@ mergeInto(LibraryManager.library, {
   zym_rate: function() { return zymPage.rate; },
   // The page's clock in milliseconds; it stands still while the page is hidden.
   zym_now: function() { return zymPage.now(); },
+  // The first of the browser's frames after `after` milliseconds on the page's clock.
+  zym_next_frame: function(after) { return zymPage.nextFrame(after); },
   zym_volume: function() { return zymPage.volume; },
   zym_sound_running: function() { return zymPage.soundRunning(); },
   // Nothing sounds until the game holds no more: the audio may stop meanwhile.

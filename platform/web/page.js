@@ -45,8 +45,8 @@ var zymPage = (function() {
   var events = [];
   var sources = {};  // a number for each thing that holds a key down, by name
   // The game's way back while it waits, and the number of that wait: a wait that an
-  // event ended, or that a hidden page holds, leaves its timer to come to nothing
-  // rather than cancel it, so a wait that ends on its own timer costs only the timer.
+  // event ended, or that a hidden page holds, leaves its timer or frame to come to
+  // nothing rather than cancel it, so a wait that ends on its own costs only that.
   var wake = null, waits = 0;
   var canvas = null, picture = null;
   var sound = null;
@@ -317,13 +317,61 @@ var zymPage = (function() {
     }
   }
 
+  // The browser's frames, as its animation frames tell them: when the last began, on the
+  // page's clock, and how far apart they come (the shortest of the last few gaps between
+  // frames that followed each other, so that one the browser skipped does not count).
+  var kGapsKept = 8;
+  var frameAt = 0, frameMs = 1000 / 60, gaps = [], inFrame = false;
+
+  page.nextFrame = function(after) { return frameAt + (Math.floor((after - frameAt) / frameMs) + 1) * frameMs; };
+
+  // Runs task(at) in the next animation frame, `at` being when that frame began.
+  function inNextFrame(task) {
+    var following = inFrame;
+    requestAnimationFrame(function(stamp) {
+      var at = stamp - hiddenFor;
+      if (at > frameAt) {
+        if (following) {
+          gaps.push(at - frameAt);
+          if (gaps.length > kGapsKept) gaps.shift();
+          frameMs = Math.min.apply(null, gaps);
+        }
+        frameAt = at;
+      }
+      inFrame = true;
+      try {
+        task(at);
+      } finally {
+        inFrame = false;
+      }
+    });
+  }
+
+  // A wait of up to two frames ends in the frame in which its deadline falls: the game,
+  // which runs through the waits that end before the next frame, then runs in the frame's
+  // own task and its picture goes out with it, rather than the browser waking once for
+  // a timer and again to paint. A longer wait sleeps on a timer rather than wake every
+  // frame.
+  var kFramesOnTimer = 2;
   page.sleep = function(ms, resume) {
     wake = resume;
     var wait = ++waits;
-    if (hiddenSince === null && (events.length || ms >= 0)) {
-      after(events.length ? 0 : ms, function() {
-        if (wait === waits) wakeGame();
-      });
+    if (hiddenSince !== null) return;
+    var ended = function() {
+      if (wait === waits) wakeGame();
+    };
+    if (events.length) {
+      after(0, ended);
+    } else if (ms > kFramesOnTimer * frameMs) {
+      after(ms, ended);
+    } else if (ms >= 0) {
+      var deadline = page.now() + ms;
+      var frame = function(at) {
+        if (wait !== waits) return;
+        if (deadline < at + frameMs) wakeGame();
+        else inNextFrame(frame);
+      };
+      inNextFrame(frame);
     }
   };
 

@@ -14,6 +14,7 @@ int zym_next_event();
 void zym_show_rows(const void* pixels, int first, int end);
 double zym_rate();
 double zym_now();
+double zym_next_frame(double after);
 int zym_volume();
 int zym_sound_running();
 void zym_sound_quiet(int quiet);
@@ -41,17 +42,16 @@ double rate() {
 // stall or a catching up, and the game sees nothing of it.
 Nanos page_now() { return static_cast<Nanos>(zym_now() * kNanosPerMs * rate()); }
 
-// One of the browser's frames, in the timeline's time.
+// A 60 Hz display's refresh, in the timeline's time, until the page has seen its frames.
 Nanos frame() { return static_cast<Nanos>(1e9 / 60 * rate()); }
 
 }  // namespace
 
 WebPlatform::WebPlatform()
     : PacedPlatform(frame()), pixels_(kScreenWidth * kScreenHeight) {
-    // Every sleep is a yield to the browser, which paints once a frame: waits shorter
-    // than that with nothing to show are run through, so the page yields about once a
-    // picture.
-    set_ahead(frame());
+    // Every sleep is a yield to the browser, which paints once a frame: waits that end
+    // before the next frame are run through, so the page yields about once a frame.
+    set_run_ahead();
     // The page's audio wakes the browser's audio threads every burst even in silence, and
     // a browser runs it again well within the stream's lead: it stops a second after the
     // last note, as it does in a hold.
@@ -92,6 +92,11 @@ void WebPlatform::wait_events(Nanos deadline, Wait) {
         pump();
     }
     follow_sound();
+}
+
+// The page knows when the browser's frames come.
+Nanos WebPlatform::next_refresh(Nanos real) {
+    return static_cast<Nanos>(zym_next_frame(real / kNanosPerMs / rate()) * kNanosPerMs * rate());
 }
 
 bool WebPlatform::picture_changed() { return picture_ && picture_->rows_changed(); }

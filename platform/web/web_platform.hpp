@@ -1,7 +1,8 @@
 #pragma once
-// The game in a browser tab: the timeline paced by the browser's clock. Every wait
-// yields to the browser (Asyncify) and sleeps to its absolute deadline, so the page
-// stays live and costs nothing while nothing moves. The changed rows of the raster go
+// The game in a browser tab: the timeline paced by the browser's clock. Every wait that
+// is slept yields to the browser (Asyncify) until its absolute deadline, or until the
+// browser's frame in which that falls, so the page stays live and costs nothing while
+// nothing moves. The changed rows of the raster go
 // into the page's canvas; keys come from the page by their place on the keyboard; the
 // square wave is rendered for the page's Web Audio from the stamped tone changes.
 #include <array>
@@ -29,6 +30,7 @@ protected:
     Nanos real_now() override;
     void wait_events(Nanos deadline, Wait kind) override;
     bool take_input() override { return pump(); }
+    Nanos next_refresh(Nanos real) override;
     bool picture_changed() override;
     void show() override;
     void set_sound_quiet(bool quiet) override;

@@ -68,7 +68,7 @@ public:
     bool stalled = false;
 
     void present() override { busy_wait_starts.push_back(now()); }
-    using PacedPlatform::set_ahead;
+    using PacedPlatform::set_run_ahead;
     using PacedPlatform::set_quiet_after;
     int sleeps = 0;
 
@@ -432,11 +432,12 @@ TEST(PacedHandOver, AKeyPumpedJustAsTheLastWaitEndedIsHandedOverAfterIt) {
 
 TEST(PacedPicture, AheadOfTheClockThePageSleepsOnceAPictureAndShowsTheSame) {
     // The point table's 12 ms steps on a page that yields only to show: waits that end
-    // within a frame with nothing to show are run through, the timeline never more than
-    // that ahead of the clock, and the pictures shown are the ones the window shows.
+    // before the next refresh are run through, the timeline never more than a refresh
+    // ahead of the clock, and the pictures shown are the ones a window that sleeps in
+    // every wait shows: those that stand at a refresh.
     const auto run = [](bool ahead) {
         FakeWindow window({}, 5'000 * kMs + 100'000 * kMs);
-        if (ahead) window.set_ahead(16 * kMs);
+        if (ahead) window.set_run_ahead();
         Services services(window);
         services.open_screen();
         const Nanos start = window.timeline_start();

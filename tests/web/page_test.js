@@ -252,32 +252,38 @@ async function aim(page) {
 
 // Arms the page to press `key` at the very picture in which the shot has gone: the
 // explosion has just been drawn and its wait begins. Keeps that picture for the checks.
+// An explosion that stands between two of the browser's frames is never put: the first
+// picture without the shot then has the score counted, and the next shot is taken.
 async function pressWhenTheShotHits(page, key) {
-  await page.evaluate((key) => {
+  await page.evaluate((key, figures) => {
     const page = window.zymborks;
     const picture = document.getElementById('screen').getContext('2d');
     const show = page.showRows;
     let seen = false;  // the row where the shot was last seen
+    let score = '';    // the score's figures then
     window.hit = null;
     page.showRows = function(pixels, first, end) {
       show(pixels, first, end);
       if (window.hit) return;
       // The shot is the only thing of colour 12 in the playfield below the mystery ship.
       const field = picture.getImageData(10, 128, 356, 334).data;
+      const shown = picture.getImageData(figures[0], figures[1], figures[2] - figures[0], figures[3] - figures[1])
+                        .data.join();
       let shot = -1;
       for (let i = 0; i < field.length && shot < 0; i += 4)
         if (field[i] === 0xFF && field[i + 1] === 0x55 && field[i + 2] === 0x55) shot = 128 + (i >> 2) / 356 | 0;
       if (shot >= 0) {
         seen = shot;
-      } else if (seen !== false && (seen < 140 || seen > 380)) {
-        seen = false;  // gone at the top or into a bunker: no explosion
+        score = shown;
+      } else if (seen !== false && (seen < 140 || seen > 380 || shown !== score)) {
+        seen = false;  // gone at the top or into a bunker, or its explosion was never put
       } else if (seen !== false) {
         window.hit = picture.getImageData(0, 0, 640, 480).data;
         window.dispatchEvent(new KeyboardEvent('keydown', { code: key, key }));
         page.showRows = show;
       }
     };
-  }, key);
+  }, key, kScoreFigures);
   // Up again while no shot flies (it may have missed, or a bomb cost the cannon).
   const until = Date.now() + 30000;
   while (!(await page.evaluate(() => window.hit !== null))) {
