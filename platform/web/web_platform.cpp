@@ -68,8 +68,9 @@ Nanos WebPlatform::real_now() { return page_now(); }
 
 bool WebPlatform::pump() {
     bool any = false;
-    const Nanos when = real_now();
+    Nanos when = 0;
     for (int event; (event = zym_next_event()) != kNoEvent; any = true) {
+        if (!any) when = real_now();  // the moment the page's events are brought
         const int source = (event >> 16) & 0xFF;
         switch (event >> 24) {
             case kKeyDown:
@@ -86,8 +87,8 @@ bool WebPlatform::pump() {
 
 void WebPlatform::wait_events(Nanos deadline, Wait) {
     if (!pump()) {
-        // The page rounds sleeps up to whole milliseconds; the deadlines being absolute,
-        // nothing drifts for it.
+        // The page rounds sleeps up to whole milliseconds, or ends a short one in the
+        // frame in which it ends; the deadlines being absolute, nothing drifts for it.
         zym_wait(deadline == kForever ? -1 : std::max(0.0, (deadline - real_now()) / kNanosPerMs / rate()));
         pump();
     }

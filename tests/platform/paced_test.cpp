@@ -362,9 +362,9 @@ TEST(PacedHandOver, AKeyThatComesWhileTheGameDrawsIsTakenInTheNextWait) {
 
 TEST(PacedPicture, NoRefreshGetsTwoPicturesAndEveryOneThatStandsTwoIsShown) {
     // Steps like the point table's and the bar sweep's, shorter and longer ones, each a
-    // new picture for one busy-wait, on a display refreshing every 16 ms: no picture put
-    // is replaced by another put before the next refresh shows it, and a picture that
-    // stands two refreshes is shown while it stands.
+    // new picture for one busy-wait, on a display refreshing every 16 ms: each picture put
+    // still stands at the next refresh (no other picture, put or not, replaces it unseen),
+    // and a picture that stands two refreshes is shown while it stands.
     const Nanos origin = 5'000 * kMs;
     FakeWindow window({}, origin + 100'000 * kMs);
     Services services(window);
@@ -383,8 +383,12 @@ TEST(PacedPicture, NoRefreshGetsTwoPicturesAndEveryOneThatStandsTwoIsShown) {
         stands.push_back({from, window.real});
     }
     const auto next_refresh = [](Nanos t) { return (t / (16 * kMs) + 1) * (16 * kMs); };
-    for (std::size_t i = 1; i < window.shown_at.size(); ++i)
-        EXPECT_GE(window.shown_at[i], next_refresh(window.shown_at[i - 1])) << "show " << i << " replaced one unseen";
+    for (const Nanos shown : window.shown_at) {
+        const auto stand = std::find_if(stands.begin(), stands.end(),
+                                        [&](const Stand& s) { return shown >= s.from && shown < s.to; });
+        ASSERT_NE(stand, stands.end());
+        EXPECT_GE(stand->to, next_refresh(shown)) << "picture " << stand - stands.begin() << " replaced unseen";
+    }
     for (std::size_t i = 0; i < stands.size(); ++i) {
         if (stands[i].to - stands[i].from < 32 * kMs) continue;
         EXPECT_TRUE(std::any_of(window.shown_at.begin(), window.shown_at.end(),
