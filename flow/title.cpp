@@ -1,5 +1,7 @@
 // The title and attract screen: the point table slides in, the start prompt is lettered
 // one note a letter, and a bar sweeps beside it until F2 starts a game.
+#include <cstdio>
+
 #include "play/game.hpp"
 #include "scene/lettering.hpp"
 
@@ -29,23 +31,33 @@ const PromptLetter kPrompt[] = {
     {15, {{501, 114, 507, 114}, {504, 114, 504, 124}}},
 };
 
+// text = "BM" + the place's number text + tail, written over the text in place: the slide
+// makes two each step, and the page's WebAssembly then calls on directly rather than
+// through its exception trampolines, as no temporary needs undoing.
+void place_text(std::string& text, int x, std::string_view tail) {
+    text.assign("BM");
+    append_number_text(text, x);
+    text.append(tail);
+}
+
 }  // namespace
 
 void Game::title_row(const std::string& first_frame, const std::string& second_frame, int y, int colour,
                      int last_x, const char* label, int text_row) {
-    const std::string draw_tail = "," + std::to_string(y) + " C" + std::to_string(colour) + " X";
-    const std::string erase_tail = "," + std::to_string(y) + " C0 X";
+    char draw_tail[32], erase_tail[32];
+    std::snprintf(draw_tail, sizeof draw_tail, ",%d C%d X", y, colour);
+    std::snprintf(erase_tail, sizeof erase_tail, ",%d C0 X", y);
     for (title_sprite_x = 20; title_sprite_x <= last_x; ++title_sprite_x) {
         svc.check_point();
-        title_draw = "BM" + number_text(title_sprite_x) + draw_tail;
+        place_text(title_draw, title_sprite_x, draw_tail);
         draw_shape(title_draw, title_shape);
         svc.busy_wait(750, scratch_n);
-        title_draw = "BM" + number_text(title_sprite_x) + erase_tail;
+        place_text(title_draw, title_sprite_x, erase_tail);
         draw_shape(title_draw, title_shape);
         // The mystery ship has one frame; the aliens step between their two.
         if (&first_frame != &second_frame) title_shape = title_shape == first_frame ? second_frame : first_frame;
     }
-    title_draw = "BM" + number_text(title_sprite_x) + draw_tail;
+    place_text(title_draw, title_sprite_x, draw_tail);
     draw_shape(title_draw, title_shape);
     svc.set_text_cursor(text_row, 21);
     svc.write_text(label);

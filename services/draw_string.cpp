@@ -26,7 +26,7 @@ const DrawStrings::Commands& DrawStrings::commands(std::string_view text, int de
             last_commands_.clear();  // never left pointing into another text
             last_ = text;
             try {
-                last_commands_ = read(last_);
+                read(last_, last_commands_);
             } catch (...) {
                 last_.clear();  // the empty text, whose commands are none indeed
                 throw;
@@ -37,7 +37,7 @@ const DrawStrings::Commands& DrawStrings::commands(std::string_view text, int de
     if (const auto found = read_.find(text); found != read_.end()) return found->second;
     const auto kept = read_.emplace(std::string(text), Commands{}).first;
     try {
-        kept->second = read(kept->first);
+        read(kept->first, kept->second);
     } catch (...) {
         read_.erase(kept);
         throw;
@@ -45,42 +45,45 @@ const DrawStrings::Commands& DrawStrings::commands(std::string_view text, int de
     return kept->second;
 }
 
-DrawStrings::Commands DrawStrings::read(std::string_view text) const {
-    Commands commands;
-    CommandReader in(text, variables_);
-    Command command;
-    const auto number = [&] { command.numbers[command.count++] = in.read_written_number(); };
+void DrawStrings::read(std::string_view text, Commands& commands) const {
+    commands.clear();
     try {
-        while (!in.at_end()) {
-            command = {};
-            command.letter = in.take();
-            switch (command.letter) {
-                case 'U': case 'D': case 'L': case 'R': case 'E': case 'F': case 'G': case 'H':
-                    if (in.number_follows()) number();
-                    break;
-                case 'M': {
-                    // Only the sign right after the letter makes the move relative.
-                    const char first = in.peek();
-                    command.relative = first == '+' || first == '-';
-                    number();
-                    in.expect(',');
-                    number();
-                    break;
-                }
-                case 'B': case 'N': break;
-                case 'C': case 'S': case 'A': number(); break;
-                case 'P': number(); in.expect(','); number(); break;
-                case 'T': in.expect('A'); number(); break;
-                case 'X': command.text = in.take_reference(); break;
-                default: throw FatalError(kIllegalFunctionCall);
-            }
-            commands.push_back(command);
-        }
+        read_until_fault(text, commands);
     } catch (const FatalError&) {
-        command.letter = 0;
-        commands.push_back(command);
+        commands.back().letter = 0;
     }
-    return commands;
+}
+
+// Each command is read where it is kept (a fault leaves it there, read as far as it
+// went), and nothing here needs undoing: the page's WebAssembly then calls the reader
+// directly, not through its exception trampolines.
+void DrawStrings::read_until_fault(std::string_view text, Commands& commands) const {
+    CommandReader in(text, variables_);
+    while (!in.at_end()) {
+        Command& command = commands.emplace_back();
+        const auto number = [&] { command.numbers[command.count++] = in.read_written_number(); };
+        command.letter = in.take();
+        switch (command.letter) {
+            case 'U': case 'D': case 'L': case 'R': case 'E': case 'F': case 'G': case 'H':
+                if (in.number_follows()) number();
+                break;
+            case 'M': {
+                // Only the sign right after the letter makes the move relative.
+                const char first = in.peek();
+                command.relative = first == '+' || first == '-';
+                number();
+                in.expect(',');
+                number();
+                break;
+            }
+            case 'B': case 'N': break;
+            case 'C': case 'S': case 'A': number(); break;
+            case 'P': number(); in.expect(','); number(); break;
+            case 'T': in.expect('A'); number(); break;
+            case 'X': command.text = in.take_reference(); break;
+            default: throw FatalError(kIllegalFunctionCall);
+        }
+    }
 }
 
 int DrawStrings::number(const Command& command, int i, int absent) const {

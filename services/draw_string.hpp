@@ -45,7 +45,10 @@ private:
     };
 
     const Commands& commands(std::string_view text, int depth);
-    Commands read(std::string_view text) const;
+    // Reads `text` into `commands`: a text that cannot be read to its end ends in a
+    // command of letter 0.
+    void read(std::string_view text, Commands& commands) const;
+    void read_until_fault(std::string_view text, Commands& commands) const;
     void run(std::string_view text, int depth);
     void execute(const Command& command, int depth);
     int number(const Command& command, int i, int absent) const;

@@ -19,7 +19,13 @@ const std::array<Rgb, 16> kPalette{{
 }};
 
 std::string number_text(double v) {
-    std::string text(1, v < 0 ? '-' : ' ');
+    std::string text;
+    append_number_text(text, v);
+    return text;
+}
+
+void append_number_text(std::string& text, double v) {
+    text += v < 0 ? '-' : ' ';
     const double magnitude = std::fabs(v);
     char digits[32];
     if (magnitude == std::floor(magnitude) && magnitude <= 9999999.0) {
@@ -30,7 +36,6 @@ std::string number_text(double v) {
         // them with seven significant digits, as a single-precision number has.
         text.append(digits, static_cast<std::size_t>(std::snprintf(digits, sizeof digits, "%.7G", magnitude)));
     }
-    return text;
 }
 
 Raster::Raster(std::size_t flood_work_limit)

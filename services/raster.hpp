@@ -53,8 +53,9 @@ struct Point {
 };
 
 // Text of a number: a blank (or "-") and the digits, as used for the panel figures
-// and for coordinates inside draw strings.
+// and for coordinates inside draw strings; or that text put at the end of `text`.
 std::string number_text(double v);
+void append_number_text(std::string& text, double v);
 
 class Raster {
 public:
