@@ -29,7 +29,7 @@ public:
     Nanos timeline_start();
 
 protected:
-    explicit PacedPlatform(Nanos refresh_interval) : refresh_(refresh_interval) {}
+    PacedPlatform() = default;
 
     // The machine's clock, in nanoseconds.
     virtual Nanos real_now() = 0;
@@ -96,7 +96,7 @@ private:
     std::deque<Stamped> waiting_;
     KeyRepeat repeat_;
     std::optional<Nanos> start_;
-    Nanos refresh_;
+    Nanos refresh_ = kSecond / 60;  // a 60 Hz display until the back end knows better
     Nanos shown_for_ = 0;  // the refresh the last picture shown was put for
     bool run_ahead_ = false;
     Nanos quiet_after_ = kForever;

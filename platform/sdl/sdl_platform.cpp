@@ -32,8 +32,7 @@ Nanos SdlPlatform::steady_now() {
 }
 
 SdlPlatform::SdlPlatform(const Options& options)
-    : PacedPlatform(1'000'000'000 / 60),
-      keys_(options.bindings),
+    : keys_(options.bindings),
       sound_wanted_(options.sound),
       volume_(options.volume),
       burst_wanted_(options.audio_burst) {

@@ -42,13 +42,10 @@ double rate() {
 // stall or a catching up, and the game sees nothing of it.
 Nanos page_now() { return static_cast<Nanos>(zym_now() * kNanosPerMs * rate()); }
 
-// A 60 Hz display's refresh, in the timeline's time, until the page has seen its frames.
-Nanos frame() { return static_cast<Nanos>(1e9 / 60 * rate()); }
-
 }  // namespace
 
 WebPlatform::WebPlatform()
-    : PacedPlatform(frame()), pixels_(kScreenWidth * kScreenHeight) {
+    : pixels_(kScreenWidth * kScreenHeight) {
     // Every sleep is a yield to the browser, which paints once a frame: waits that end
     // before the next frame are run through, so the page yields about once a frame.
     set_run_ahead();

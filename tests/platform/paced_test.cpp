@@ -57,8 +57,9 @@ public:
     };
 
     FakeWindow(std::vector<Arrival> arrivals, Nanos stop, Nanos show_cost = 0, std::optional<Stall> stall = {})
-        : PacedPlatform(16 * kMs), arrivals_(std::move(arrivals)), stop_(stop), show_cost_(show_cost),
-          stall_(std::move(stall)) {}
+        : arrivals_(std::move(arrivals)), stop_(stop), show_cost_(show_cost), stall_(std::move(stall)) {
+        set_refresh_interval(16 * kMs);
+    }
 
     Nanos real = 5'000 * kMs;  // any origin: the timeline starts where the game first waits
     int shows = 0;
