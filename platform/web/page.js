@@ -197,11 +197,13 @@ var zymPage = (function() {
 
   // What the game shows decides two controls: Quit while paused, and the phone's keyboard
   // while the code prompt waits for text.
-  var promptOpen = false, typing = null, touch = false;
+  // The page's own classes change only when the game's state does: a put is cheap, and
+  // the page's style is not touched for nothing in every frame.
+  var paused = false, promptOpen = false, typing = null, touch = false;
   function followGame() {
     if (!Module['_zym_game_state']) return;
     var state = Module['_zym_game_state']();
-    document.documentElement.classList.toggle('paused', (state & 1) !== 0);
+    if (paused !== ((state & 1) !== 0)) document.documentElement.classList.toggle('paused', paused = !paused);
     var open = (state & 2) !== 0;
     if (open && !promptOpen && touch) typing.focus();
     if (!open && promptOpen) typing.blur();
@@ -308,8 +310,13 @@ var zymPage = (function() {
         for (var i = 0, at = samples >> 1; i < out.length; ++i) out[i] = HEAP16[at + i] / 32768;
       };
       node.connect(context.destination);
-      var made = { context: context, node: node, quiet: false, allowed: false };
-      context.onstatechange = function() { made.allowed = made.allowed || context.state === 'running'; };
+      // The game asks whether the audio runs at every wait: the state is kept here, as
+      // the context tells it, rather than read from the context each time.
+      var made = { context: context, node: node, quiet: false, allowed: false, running: context.state === 'running' };
+      context.onstatechange = function() {
+        made.running = context.state === 'running';
+        made.allowed = made.allowed || made.running;
+      };
       return made;
     } catch (e) {
       console.log('zymborks: no sound: ' + e);
@@ -388,7 +395,7 @@ var zymPage = (function() {
     followGame();
   };
 
-  page.soundRunning = function() { return sound && sound.context.state === 'running' ? 1 : 0; };
+  page.soundRunning = function() { return sound && sound.running ? 1 : 0; };
 
   // While the game holds and everything has played, the audio stops, so a paused page
   // costs nothing; it runs again when the game goes on.
