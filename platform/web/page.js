@@ -196,15 +196,15 @@ var zymPage = (function() {
   }
 
   // What the game shows decides two controls: Quit while paused, and the phone's keyboard
-  // while the code prompt waits for text.
-  // The page's own classes change only when the game's state does: a put is cheap, and
-  // the page's style is not touched for nothing in every frame.
+  // while the code prompt waits for text. Each follows the game's state as it changes,
+  // so a put touches neither the page's style nor its focus in every frame.
   var paused = false, promptOpen = false, typing = null, touch = false;
   function followGame() {
     if (!Module['_zym_game_state']) return;
     var state = Module['_zym_game_state']();
-    if (paused !== ((state & 1) !== 0)) document.documentElement.classList.toggle('paused', paused = !paused);
-    var open = (state & 2) !== 0;
+    var held = (state & 1) !== 0, open = (state & 2) !== 0;
+    if (held !== paused) document.documentElement.classList.toggle('paused', held);
+    paused = held;
     if (open && !promptOpen && touch) typing.focus();
     if (!open && promptOpen) typing.blur();
     promptOpen = open;

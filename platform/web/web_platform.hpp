@@ -2,9 +2,9 @@
 // The game in a browser tab: the timeline paced by the browser's clock. Every wait that
 // is slept yields to the browser (Asyncify) until its absolute deadline, or until the
 // browser's frame in which that falls, so the page stays live and costs nothing while
-// nothing moves. The changed rows of the raster go
-// into the page's canvas; keys come from the page by their place on the keyboard; the
-// square wave is rendered for the page's Web Audio from the stamped tone changes.
+// nothing moves. The changed rows of the raster go into the page's canvas; keys come
+// from the page by their place on the keyboard; the square wave is rendered for the
+// page's Web Audio from the stamped tone changes.
 #include <array>
 #include <cstdint>
 #include <vector>
