@@ -193,13 +193,13 @@ screenshots: build
 	mkdir -p docs && cp $$work/title.png $$work/play.png $$work/game_over.png $$work/wave2.png docs/ && \
 	rm -rf $$work && echo "docs/: title.png play.png game_over.png wave2.png"
 
-# The page: build/web/ holds index.html, zymborks.js, zymborks.wasm, the icons, the app's
-# manifest, the service worker that keeps them offline, the licences (licences.txt,
-# LICENSE.txt, GPL-2.txt), and a gzip copy of each text file for serve-web. The service
-# worker's cache is named after the files' contents, so every build that changes one
-# replaces the offline copy. Emscripten's optimiser finds node-acorn only through
-# NODE_PATH; without it emcc leaves a .wasm with no .js, so the pair is checked and moved
-# in together.
+# The page: build/web/ holds index.html, page.js, the game's zymborks.js and zymborks.wasm
+# (run in the page's worker), the icons, the app's manifest, the service worker that
+# keeps them offline, the licences (licences.txt, LICENSE.txt, GPL-2.txt), and a gzip
+# copy of each text file for serve-web. The service worker's cache is named after the
+# files' contents, so every build that changes one replaces the offline copy.
+# Emscripten's optimiser finds node-acorn only through NODE_PATH; without it emcc leaves
+# a .wasm with no .js, so the pair is checked and moved in together.
 web:
 	$(call need,$(WEB_PACKAGES))
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=OFF
@@ -207,7 +207,7 @@ web:
 	@test -s $(WEB_BUILD_DIR)/zymborks.js && test -s $(WEB_BUILD_DIR)/zymborks.wasm || \
 	  { echo "emcc made no zymborks.js beside zymborks.wasm (is node-acorn in /usr/share/nodejs?)"; exit 1; }
 	@rm -rf $(WEB_DIR).new && mkdir -p $(WEB_DIR).new && \
-	cp app/index.html app/manifest.webmanifest app/licences.txt $(WEB_BUILD_DIR)/zymborks.js \
+	cp app/index.html app/manifest.webmanifest app/licences.txt platform/web/page.js $(WEB_BUILD_DIR)/zymborks.js \
 	  $(WEB_BUILD_DIR)/zymborks.wasm $(WEB_BUILD_DIR)/icon-*.png $(WEB_BUILD_DIR)/icon.svg $(WEB_DIR).new/ && \
 	cp LICENSE $(WEB_DIR).new/LICENSE.txt && cp /usr/share/common-licenses/GPL-2 $(WEB_DIR).new/GPL-2.txt && \
 	(cd $(WEB_DIR).new && files=$$(ls) && \

@@ -66,8 +66,11 @@ public:
     // A device opened again may take another burst: the lead follows it. Only while no
     // callback runs.
     void set_burst(int burst);
+    // A device that plays what it renders only after a queue (the page's, bursts rendered
+    // ahead) says how many samples the queue holds: a change is played that much later.
+    void set_queued(int samples) { queued_ = samples; }
     // How long after the moment it is stamped for a change has surely been played.
-    Nanos delay() const { return time_of_samples(lead_ + burst_); }
+    Nanos delay() const { return time_of_samples(lead_ + burst_ + queued_); }
 
 private:
     struct Message {
@@ -81,6 +84,7 @@ private:
     Nanos (*clock_)();
     int burst_;
     std::int64_t lead_;
+    int queued_ = 0;
     SpscRing<Message, 4096> ring_;
     SquareWave wave_;
     std::int64_t horizon_ = 0;

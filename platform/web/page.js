@@ -1,13 +1,18 @@
-// The page's side of the game, built into zymborks.js ahead of the WebAssembly glue:
-// the canvas, the keys, touch controls and gamepads, the sound, the clock that stops
-// while the page is hidden, the message line, the installed app's offline copy and the
-// page options (the best score's storage is store.js). The game calls in through
-// library.js.
-var zymPage = (function() {
+// The page's side of the game: the canvas, the keys, touch controls and gamepads, the
+// audio, the hidden page, the message line, the offer to reset a damaged best score, the
+// installed app's offline copy and the page options. The game runs in a worker
+// (zymborks.js, its side in game.js), so that the page's own thread does next to nothing
+// in a frame: the page hands it the canvas where the browser lets a worker draw, and
+// otherwise puts the rows it posts.
+(function() {
   'use strict';
   var kWidth = 640, kHeight = 480;
   var kSampleRate = 48000;
   var kBurst = 1024;  // samples the game renders at a time (WebPlatform::kBurst)
+  // Bursts the game renders ahead of the one playing (WebPlatform::kBurstsAhead): the
+  // worker answers in its own time.
+  var kBurstsAhead = 2;
+  var kSilence = new Float32Array(kBurst);
   var kKeyDown = 1, kKeyUp = 2, kFocusLost = 3, kNoSource = 255;
 
   // The PC key-down codes of the trapped keys, and the byte each key puts into the
@@ -37,19 +42,20 @@ var zymPage = (function() {
   var page = {
     rate: 1,
     volume: 100,
-    running: false,  // the game's WebAssembly has started
-    saves: 0,        // how many times the best score has reached the browser's storage
-    polling: false,  // gamepads are being read
+    running: false,    // the game's WebAssembly has started
+    polling: false,    // gamepads are being read
+    offscreen: false,  // the game draws into the canvas itself
   };
 
-  var events = [];
+  var game = null;   // the worker
   var sources = {};  // a number for each thing that holds a key down, by name
-  // The game's way back while it waits, and the number of that wait: a wait that an
-  // event ended, or that a hidden page holds, leaves its timer or frame to come to
-  // nothing rather than cancel it, so a wait that ends on its own costs only that.
-  var wake = null, waits = 0;
   var canvas = null, picture = null;
   var sound = null;
+  var hidden = false;
+
+  function post(message, transfer) {
+    if (game) game.postMessage(message, transfer || []);
+  }
 
   function say(text) {
     var line = document.getElementById('message');
@@ -90,28 +96,7 @@ var zymPage = (function() {
     canvas.style.height = Math.floor(width * kHeight / kWidth) / ratio + 'px';
   }
 
-  // Runs `task` after `ms` milliseconds, rounded up to whole ones: the browser counts
-  // delays in whole milliseconds, and a task run early would only make the game ask
-  // again. The task scheduler, where there is one, keeps short delays short: plain
-  // timers round any delay up to about 4 ms once they follow each other, as the game's
-  // waits do.
-  function after(ms, task) {
-    ms = Math.ceil(ms);
-    if (window.scheduler && scheduler.postTask) scheduler.postTask(task, { delay: ms }).catch(function() {});
-    else setTimeout(task, ms);
-  }
-
-  function wakeGame() {
-    if (!wake || hiddenSince !== null) return;
-    var resume = wake;
-    wake = null;
-    resume();
-  }
-
-  function queue(kind, source, code, ch) {
-    events.push(kind << 24 | source << 16 | code << 8 | ch);
-    wakeGame();
-  }
+  function queue(kind, source, code, ch) { post({ event: kind << 24 | source << 16 | code << 8 | ch }); }
 
   function sourceOf(name) {
     if (!sources[name]) sources[name] = Object.keys(sources).length + 1;
@@ -178,7 +163,7 @@ var zymPage = (function() {
       // code prompt opens.
       if (key === 'F4') {
         typing.focus();
-        after(1000, function() { if (!promptOpen) typing.blur(); });
+        setTimeout(function() { if (!promptOpen) typing.blur(); }, 1000);
       }
     };
     var up = function(event) {
@@ -196,12 +181,10 @@ var zymPage = (function() {
   }
 
   // What the game shows decides two controls: Quit while paused, and the phone's keyboard
-  // while the code prompt waits for text. Each follows the game's state as it changes,
-  // so a put touches neither the page's style nor its focus in every frame.
+  // while the code prompt waits for text. Each follows the game's state as the game
+  // tells it changes.
   var paused = false, promptOpen = false, typing = null, touch = false;
-  function followGame() {
-    if (!Module['_zym_game_state']) return;
-    var state = Module['_zym_game_state']();
+  function followGame(state) {
     var held = (state & 1) !== 0, open = (state & 2) !== 0;
     if (held !== paused) document.documentElement.classList.toggle('paused', held);
     paused = held;
@@ -255,21 +238,13 @@ var zymPage = (function() {
     requestAnimationFrame(pollPads);
   }
 
-  // A hidden page stops the page's clock and every wake-up: the game stands where it is
-  // and goes on from the same moment when shown again, seeing nothing of it.
-  var hiddenSince = null, hiddenFor = 0;
-  page.now = function() { return (hiddenSince === null ? performance.now() : hiddenSince) - hiddenFor; };
-
+  // A hidden page holds the game: its clock and every wake-up stop (a worker's frames
+  // go on while the page is hidden), and it goes on from the same moment when shown again.
   function onVisibility() {
-    if (document.hidden === (hiddenSince !== null)) return;
-    if (document.hidden) {
-      hiddenSince = performance.now();
-      queue(kFocusLost, 0, 0, 0);  // nothing stays held behind the player's back
-    } else {
-      hiddenFor += performance.now() - hiddenSince;
-      hiddenSince = null;
-      wakeGame();
-    }
+    if (document.hidden === hidden) return;
+    hidden = document.hidden;
+    if (hidden) queue(kFocusLost, 0, 0, 0);  // nothing stays held behind the player's back
+    post({ hidden: hidden });
     steerSound();
   }
 
@@ -277,7 +252,7 @@ var zymPage = (function() {
   // a silence, nor while the page is hidden.
   function steerSound() {
     if (!sound) return;
-    var run = !sound.quiet && hiddenSince === null;
+    var run = !sound.quiet && !hidden;
     if (run && sound.context.state === 'suspended') sound.context.resume();
     else if (!run && sound.context.state === 'running') sound.context.suspend();
   }
@@ -292,7 +267,9 @@ var zymPage = (function() {
   }
 
   // The page's audio plays what the game renders from its stamped tone changes, a burst
-  // at a time, whenever the browser lets it run; the game never waits for it.
+  // at a time, whenever the browser lets it run; the game never waits for it. The game
+  // renders a few bursts ahead, one more as each plays; each run of the audio asks
+  // afresh, and what comes for an earlier run is dropped.
   function makeSound() {
     var Context = window.AudioContext || window.webkitAudioContext;
     // Sound follows the timeline at its own pace only: a faster test run is silent.
@@ -300,23 +277,25 @@ var zymPage = (function() {
     try {
       var context = new Context({ sampleRate: kSampleRate });
       var node = context.createScriptProcessor(kBurst, 0, 1);
+      var made = { context: context, node: node, quiet: false, allowed: false, running: false, run: 0, ready: [] };
       node.onaudioprocess = function(event) {
-        var out = event.outputBuffer.getChannelData(0);
-        var samples = page.running ? Module['_zym_render_sound'](out.length) : 0;
-        if (!samples) {
-          out.fill(0);
-          return;
-        }
-        for (var i = 0, at = samples >> 1; i < out.length; ++i) out[i] = HEAP16[at + i] / 32768;
+        var out = event.outputBuffer.getChannelData(0), burst = made.ready.shift();
+        if (burst) out.set(burst);
+        else out.fill(0);
+        post({ render: made.run });
       };
       node.connect(context.destination);
-      // The game asks whether the audio runs at every wait: the state is kept here, as
-      // the context tells it, rather than read from the context each time.
-      var made = { context: context, node: node, quiet: false, allowed: false, running: context.state === 'running' };
-      context.onstatechange = function() {
+      var follow = function() {
         made.running = context.state === 'running';
         made.allowed = made.allowed || made.running;
+        made.ready = [];
+        post({ sound: made.running });
+        if (!made.running) return;
+        ++made.run;
+        for (var i = 0; i < kBurstsAhead; ++i) post({ render: made.run });
       };
+      context.onstatechange = follow;
+      follow();
       return made;
     } catch (e) {
       console.log('zymborks: no sound: ' + e);
@@ -324,93 +303,63 @@ var zymPage = (function() {
     }
   }
 
-  // The browser's frames, as its animation frames tell them: when the last began, on the
-  // page's clock, and how far apart they come (the shortest of the last few gaps between
-  // frames that followed each other, so that one the browser skipped does not count).
-  var kGapsKept = 8;
-  var frameAt = 0, frameMs = 1000 / 60, gaps = [], inFrame = false;
-
-  page.nextFrame = function(after) { return frameAt + (Math.floor((after - frameAt) / frameMs) + 1) * frameMs; };
-
-  // Runs task(at) in the next animation frame, `at` being when that frame began.
-  function inNextFrame(task) {
-    var following = inFrame;
-    requestAnimationFrame(function(stamp) {
-      var at = stamp - hiddenFor;
-      if (at > frameAt) {
-        if (following) {
-          gaps.push(at - frameAt);
-          if (gaps.length > kGapsKept) gaps.shift();
-          frameMs = Math.min.apply(null, gaps);
-        }
-        frameAt = at;
-      }
-      inFrame = true;
-      try {
-        task(at);
-      } finally {
-        inFrame = false;
-      }
-    });
-  }
-
-  // A wait of up to two frames ends in the frame in which its deadline falls: the game,
-  // which runs through the waits that end before the next frame, then runs in the frame's
-  // own task and its picture goes out with it, rather than the browser waking once for
-  // a timer and again to paint. A longer wait sleeps on a timer rather than wake every
-  // frame.
-  var kFramesOnTimer = 2;
-  page.sleep = function(ms, resume) {
-    wake = resume;
-    var wait = ++waits;
-    if (hiddenSince !== null) return;
-    var ended = function() {
-      if (wait === waits) wakeGame();
-    };
-    if (events.length) {
-      after(0, ended);
-    } else if (ms > kFramesOnTimer * frameMs) {
-      after(ms, ended);
-    } else if (ms >= 0) {
-      var deadline = page.now() + ms;
-      var frame = function(at) {
-        if (wait !== waits) return;
-        if (deadline < at + frameMs) wakeGame();
-        else inNextFrame(frame);
-      };
-      inNextFrame(frame);
-    }
-  };
-
-  page.nextEvent = function() { return events.length ? events.shift() : 0; };
-
-  // The game's whole picture where it lies in the WebAssembly's memory, made again only
-  // if that memory grows: each put takes just the changed rows of it.
-  var image = null;
-  page.showRows = function(pixels, first, end) {
-    if (!picture || end <= first) return;
-    if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels)
-      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, kWidth * kHeight * 4), kWidth, kHeight);
-    picture.putImageData(image, 0, 0, 0, first, kWidth, end - first);
-    followGame();
+  // What the game posts, by its name.
+  var fromGame = {
+    running: function() {
+      // The audio is made once the game's WebAssembly has started, as it was when the
+      // game ran on this thread: Chromium may ask a ScriptProcessorNode made while the
+      // page is busy for one burst and never again.
+      sound = makeSound();
+      page.running = true;
+    },
+    say: say,
+    ended: function(status) {
+      say(status === 0 ? 'The game has ended. Reload the page to play again.'
+                       : 'The game stopped with an error. Reload the page to play again.');
+    },
+    state: followGame,
+    quiet: function(quiet) {
+      if (!sound) return;
+      sound.quiet = quiet;
+      steerSound();
+    },
+    rows: function(rows) {
+      picture.putImageData(new ImageData(new Uint8ClampedArray(rows.pixels.buffer), kWidth, rows.pixels.length / (kWidth * 4)),
+                           0, rows.first);
+    },
+    burst: function(burst) {
+      if (sound && burst.run === sound.run) sound.ready.push(burst.samples || kSilence);
+    },
+    damaged: offerReset,
+    reset: resetAnswered,
   };
 
   page.soundRunning = function() { return sound && sound.running ? 1 : 0; };
 
-  // While the game holds and everything has played, the audio stops, so a paused page
-  // costs nothing; it runs again when the game goes on.
-  page.soundQuiet = function(quiet) {
-    if (!sound) return;
-    sound.quiet = quiet;
-    steerSound();
-  };
+  // A stored score the game cannot read stops it with its error report: beside the
+  // report, a button resets the score to 0 once the player has said yes.
+  var resetButton = null;
+  function offerReset(damaged) {
+    var line = document.getElementById('message');
+    if (!line) return;
+    var offer = document.createElement('span');
+    offer.id = 'damaged';
+    offer.textContent = 'The best score stored in this browser is damaged (' + damaged + '). ';
+    resetButton = offer.appendChild(document.createElement('button'));
+    resetButton.textContent = 'Reset it to 0';
+    resetButton.onclick = function() {
+      if (!window.confirm('Reset the best score kept in this browser to 0? The damaged one is lost.')) return;
+      resetButton.disabled = true;
+      post({ reset: true });
+    };
+    line.after(offer);
+  }
 
-  page.say = say;
-
-  page.ended = function(status) {
-    say(status === 0 ? 'The game has ended. Reload the page to play again.'
-                     : 'The game stopped with an error. Reload the page to play again.');
-  };
+  // The game has stored 0, or says why it could not.
+  function resetAnswered(error) {
+    if (error) resetButton.disabled = false;
+    else location.reload();
+  }
 
   // The installed app's offline copy: the service worker keeps this build's files.
   function keepOffline() {
@@ -420,26 +369,37 @@ var zymPage = (function() {
     });
   }
 
-  if (location.protocol === 'file:') {
-    // Browsers load no WebAssembly from files: the game would stay black.
-    say('This page must be served over http(s), not opened as a file: run make serve-web ' +
-        'and open http://127.0.0.1:8000/');
-    Module['instantiateWasm'] = function() { return {}; };
-  } else {
-    keepOffline();
+  // The game draws into the canvas from its worker where the browser lets it: Safari
+  // before 16.4 and Firefox before 105 do not, and the page puts the rows it posts.
+  function canDrawInWorker() {
+    try {
+      return !!canvas.transferControlToOffscreen && !!new OffscreenCanvas(1, 1).getContext('2d');
+    } catch (e) {
+      return false;
+    }
   }
+
+  function startGame() {
+    game = new Worker('zymborks.js');
+    game.onmessage = function(message) {
+      for (var name in message.data) fromGame[name](message.data[name]);
+    };
+    game.onerror = function(error) { say('The game stopped with an error (' + (error.message || 'its script failed') + ').'); };
+    var how = { rate: page.rate, volume: page.volume };
+    page.offscreen = canDrawInWorker();
+    if (page.offscreen) how.canvas = canvas.transferControlToOffscreen();
+    else picture = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+    post({ start: how }, how.canvas ? [how.canvas] : []);
+  }
+
   page.rate = readRate();
   page.volume = readVolume();
   canvas = document.getElementById('screen');
-  if (canvas) {
-    // Kept in memory rather than on the GPU: the page writes rows into it all the time.
-    picture = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
-    fitCanvas();
-    window.addEventListener('resize', fitCanvas);
-    new ResizeObserver(fitCanvas).observe(document.getElementById('room'));
-  }
+  fitCanvas();
+  window.addEventListener('resize', fitCanvas);
+  new ResizeObserver(fitCanvas).observe(document.getElementById('room'));
   typing = document.getElementById('typing');
-  if (typing) typing.addEventListener('beforeinput', onTyped);
+  typing.addEventListener('beforeinput', onTyped);
   document.querySelectorAll('[data-key]').forEach(watchControl);
   if (navigator.maxTouchPoints > 0) showTouchControls();
   window.addEventListener('keydown', onKeyDown);
@@ -453,13 +413,13 @@ var zymPage = (function() {
   window.addEventListener('gamepadconnected', startPolling);
   if (navigator.getGamepads && Array.prototype.some.call(navigator.getGamepads(), Boolean)) startPolling();
   document.addEventListener('visibilitychange', onVisibility);
-  // The audio is made once the game's WebAssembly has started: Chromium may ask a
-  // ScriptProcessorNode made while the page is still busy compiling it for one burst
-  // and never again.
-  Module['onRuntimeInitialized'] = function() {
-    sound = makeSound();
-    page.running = true;
-  };
+  if (location.protocol === 'file:') {
+    // Browsers run no worker and load no WebAssembly from files: the game would stay black.
+    say('This page must be served over http(s), not opened as a file: run make serve-web ' +
+        'and open http://127.0.0.1:8000/');
+  } else {
+    keepOffline();
+    startGame();
+  }
   window.zymborks = page;
-  return page;
 })();

@@ -6,7 +6,7 @@
 // game's own reader. A tab that stores a score tells the others, which merge too, so
 // each shows the higher score at its next title. Storage that fails, or does not
 // answer, never holds the game: it goes on with the best score kept for the session,
-// and the page says why.
+// and the page says why. It runs in the game's worker, beside game.js.
 (function() {
   'use strict';
   var kFolder = '/save';
@@ -106,11 +106,11 @@
 
   function sessionOnly(why) {
     db = null;
-    zymPage.say('The best score cannot be kept in this browser (' + why + '): it is kept while this page is open.');
+    zymGame.say('The best score cannot be kept in this browser (' + why + '): it is kept while this page is open.');
   }
 
   function notKept(why) {
-    zymPage.say('The best score could not be kept in this browser\'s storage (' + why + ').');
+    zymGame.say('The best score could not be kept in this browser\'s storage (' + why + ').');
   }
 
   // Keeps the higher of the file and the stored score: the file's goes into storage, or
@@ -136,7 +136,7 @@
     }, function(error, result) {
       if (error || result.problem) notKept(error || result.problem);
       else if (result.saved) {
-        ++zymPage.saves;
+        ++zymGame.saves;
         if (others) others.postMessage(kName);
       }
       done();
@@ -192,27 +192,19 @@
     });
   }
 
-  // A stored score the game cannot read stops it with its error report: beside the
-  // report, a button resets the score to 0 once the player has said yes.
+  // A stored score the game cannot read stops it with its error report: the page offers
+  // to reset the score to 0, and once the player has said yes, this stores it.
   function offerReset() {
-    var damaged = scoreOf(kFile).error, line = document.getElementById('message');
-    if (!damaged || !line) return;
-    var offer = document.createElement('span');
-    offer.id = 'damaged';
-    offer.textContent = 'The best score stored in this browser is damaged (' + damaged + '). ';
-    var button = offer.appendChild(document.createElement('button'));
-    button.textContent = 'Reset it to 0';
-    button.onclick = function() {
-      if (!window.confirm('Reset the best score kept in this browser to 0? The damaged one is lost.')) return;
-      button.disabled = true;
-      transaction(db, kFiles, 'readwrite', function(files) { files.put(bytesOf(kFirst), kName); }, function(error) {
-        button.disabled = !error;
-        if (error) notKept(error);
-        else location.reload();
-      });
-    };
-    line.after(offer);
+    var damaged = scoreOf(kFile).error;
+    if (damaged) postMessage({ damaged: damaged });
   }
+
+  zymGame.on.reset = function() {
+    transaction(db, kFiles, 'readwrite', function(files) { files.put(bytesOf(kFirst), kName); }, function(error) {
+      if (error) notKept(error);
+      postMessage({ reset: error || null });
+    });
+  };
 
   Module['preRun'] = [].concat(Module['preRun'] || [], load);
 })();

@@ -7,7 +7,7 @@
 #include "platform/picture.hpp"
 #include "services/raster.hpp"
 
-// The page's side, in library.js.
+// The game's side of the page, in library.js.
 extern "C" {
 void zym_wait(double ms);
 int zym_next_event();
@@ -114,7 +114,10 @@ void WebPlatform::show() {
 void WebPlatform::follow_sound() {
     const bool running = zym_sound_running() != 0;
     // The page's audio counts from when it runs.
-    if (running && !sound_running_) sound_started(&page_now, kBurst, zym_volume());
+    if (running && !sound_running_) {
+        sound_started(&page_now, kBurst, zym_volume());
+        stream_->set_queued(kBurstsAhead * kBurst);
+    }
     sound_running_ = running;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// The game in a browser tab: the timeline paced by the browser's clock. Every wait that
-// is slept yields to the browser (Asyncify) until its absolute deadline, or until the
-// browser's frame in which that falls, so the page stays live and costs nothing while
-// nothing moves. The changed rows of the raster go into the page's canvas; keys come
-// from the page by their place on the keyboard; the square wave is rendered for the
-// page's Web Audio from the stamped tone changes.
+// The game in a browser tab, run in the page's worker: the timeline paced by the
+// browser's clock. Every wait that is slept yields to the browser (Asyncify) until its
+// absolute deadline, or until the browser's frame in which that falls, so the worker
+// costs nothing while nothing moves. The changed rows of the raster go into the page's
+// canvas; keys come from the page by their place on the keyboard; the square wave is
+// rendered ahead for the page's Web Audio from the stamped tone changes.
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -15,8 +15,10 @@ namespace zym {
 
 class WebPlatform : public PacedPlatform {
 public:
-    // How many samples the page's audio asks for at a time.
+    // How many samples the page's audio asks for at a time, and how many bursts it keeps
+    // rendered ahead of the one playing (the game answers from its worker).
     static constexpr int kBurst = 1024;
+    static constexpr int kBurstsAhead = 2;
 
     WebPlatform();
     ~WebPlatform() override;

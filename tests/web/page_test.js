@@ -3,7 +3,9 @@
 // the best score kept in the browser's storage across a reload, by two tabs at once,
 // and when the storage fails, is missing or holds a damaged score; beside it, each in a
 // window of its own, the fit on a phone and a desktop, touch controls, a gamepad, a
-// hidden page's hold, the installable app and its offline copy.
+// browser whose workers cannot draw, a hidden page's hold, the installable app and its
+// offline copy. The game runs in the page's worker: what it draws, renders and keeps is
+// read there.
 //
 // node page_test.js PAGE_DIR ZYMBORKS_SIM   (puppeteer-core found through NODE_PATH)
 // Exits 77, with the reason, when no browser is installed.
@@ -114,15 +116,44 @@ function serve(folder) {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// The canvas's RGBA pixels, or those kept in the page under window[name]. They cross as
-// base64, which costs the page (and so the game's pace) next to nothing.
+// The game's worker: where it draws, waits and keeps the best score's file.
+async function gameOf(page) {
+  const until = Date.now() + 10000;
+  for (;;) {
+    // The newest: a page reloaded may still list the worker it had before.
+    const game = page.workers().filter((worker) => worker.url().endsWith('/zymborks.js')).pop();
+    if (game) return game;
+    if (Date.now() > until) throw new Error('the page started no game worker');
+    await sleep(50);
+  }
+}
+
+const inGame = async (page, task, ...args) => (await gameOf(page)).evaluate(task, ...args);
+
+// Polls `task` in the game's worker until it gives a true value; fails after `timeout` ms.
+async function waitInGame(page, task, timeout, ...args) {
+  const until = Date.now() + timeout;
+  for (;;) {
+    const value = await inGame(page, task, ...args);
+    if (value) return value;
+    if (Date.now() > until) throw new Error(`timed out waiting in the game for ${task}`);
+    await sleep(100);
+  }
+}
+
+// The canvas's RGBA pixels, read where the game draws them (its worker, when the page
+// handed it the canvas), or those the worker keeps under self[name]. They cross as
+// base64, which costs the game's pace next to nothing.
 async function canvasPixels(page, name = null) {
-  const text = await page.evaluate((name) => {
-    const data = name ? window[name] : document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+  const read = (name) => {
+    const canvas = self.zymborks.picture || document.getElementById('screen').getContext('2d');
+    const data = name ? self[name] : canvas.getImageData(0, 0, 640, 480).data;
     let bytes = '';
     for (let i = 0; i < data.length; i += 0x8000) bytes += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
     return btoa(bytes);
-  }, name);
+  };
+  const offscreen = name !== null || await page.evaluate(() => window.zymborks.offscreen);
+  const text = await (offscreen ? inGame(page, read, name) : page.evaluate(read, name));
   return new Uint8Array(Buffer.from(text, 'base64'));
 }
 
@@ -137,41 +168,47 @@ async function waitForCanvas(page, what, seconds, ready) {
   }
 }
 
+// Waits for the page's game to start, once its storage has answered (polled by a timer:
+// a tab in the background draws no frames).
+const started = (page) => page.waitForFunction(() => window.zymborks !== undefined && window.zymborks.running,
+                                               { polling: 100 });
+
 async function open(page, origin, query) {
   await page.goto(`${origin}/index.html${query}`);
-  await page.waitForFunction(() => window.zymborks !== undefined);
+  await started(page);
 }
 
 async function savedBest(page) {
-  return page.evaluate(() => {
+  return inGame(page, () => {
     const file = '/save/ZYMBORHI.DAT';
     return Module.FS.analyzePath(file).exists ? Module.FS.readFile(file, { encoding: 'utf8' }) : null;
   });
 }
 
-// Counts the bursts of the page's audio that hold a sound (window.loudBursts), keeps its
-// loudest sample (window.loudest), and says whether the browser runs the page's audio.
-// Headless Chromium asked a ScriptProcessorNode made while the page compiled its
-// WebAssembly for one burst and never again, its context still "running" (the page now
-// makes it later); window.bursts counts every burst asked for, so that a check can still
-// tell such a stall from notes that did not reach the audio (audioStalled).
+// Counts the bursts the game renders for the page's audio that hold a sound
+// (self.loudBursts, in the game's worker), keeps their loudest sample (self.loudest),
+// and says whether the browser runs the page's audio. Headless Chromium asked a
+// ScriptProcessorNode made while the page compiled its WebAssembly for one burst and
+// never again, its context still "running" (the page now makes it later); self.bursts
+// counts every burst asked for, so that a check can still tell such a stall from notes
+// that did not reach the audio (audioStalled).
 async function listenToSound(page) {
-  return page.evaluate(() => {
+  await inGame(page, () => {
     const render = Module._zym_render_sound;
-    window.bursts = 0;
-    window.loudBursts = 0;
-    window.loudest = 0;
-    window.listeningSince = performance.now();
+    self.bursts = 0;
+    self.loudBursts = 0;
+    self.loudest = 0;
+    self.listeningSince = performance.now();
     Module._zym_render_sound = function(count) {
       const samples = render(count);
       const burst = samples ? HEAP16.subarray(samples >> 1, (samples >> 1) + count) : [];
-      ++window.bursts;
-      if (burst.some((s) => s !== 0)) ++window.loudBursts;
-      for (const s of burst) window.loudest = Math.max(window.loudest, Math.abs(s));
+      ++self.bursts;
+      if (burst.some((s) => s !== 0)) ++self.loudBursts;
+      for (const s of burst) self.loudest = Math.max(self.loudest, Math.abs(s));
       return samples;
     };
-    return window.zymborks.soundRunning() === 1;
   });
+  return page.evaluate(() => window.zymborks.soundRunning() === 1);
 }
 
 // True, saying so, when the browser has asked for less than a tenth of the bursts that
@@ -179,8 +216,7 @@ async function listenToSound(page) {
 const kSampleRate = 48000, kBurst = 1024;  // the page's audio, as page.js asks for it
 
 async function audioStalled(page) {
-  const [bursts, seconds] = await page.evaluate(
-      () => [window.bursts, (performance.now() - window.listeningSince) / 1000]);
+  const [bursts, seconds] = await inGame(page, () => [self.bursts, (performance.now() - self.listeningSince) / 1000]);
   const stalled = bursts < seconds * kSampleRate / kBurst / 10;
   if (stalled) console.log(`# the browser asked for ${bursts} bursts of audio in ${seconds.toFixed(1)} s: the sound is not checked`);
   return stalled;
@@ -250,21 +286,23 @@ async function aim(page) {
   }
 }
 
-// Arms the page to press `key` at the very picture in which the shot has gone: the
-// explosion has just been drawn and its wait begins. Keeps that picture for the checks.
-// An explosion that stands between two of the browser's frames is never put: the first
-// picture without the shot then has the score counted, and the next shot is taken.
+// Arms the game's worker to press `key` at the very picture in which the shot has gone:
+// the explosion has just been drawn and its wait begins. Keeps that picture for the
+// checks. An explosion that stands between two of the browser's frames is never put: the
+// first picture without the shot then has the score counted, and the next shot is taken.
+const kKeyDownCodes = { F1: 0x3B, F4: 0x3E };  // as the page posts them
+
 async function pressWhenTheShotHits(page, key) {
-  await page.evaluate((key, figures) => {
-    const page = window.zymborks;
-    const picture = document.getElementById('screen').getContext('2d');
-    const show = page.showRows;
+  await inGame(page, (code, figures) => {
+    const game = self.zymborks;
+    const picture = game.picture;
+    const show = game.showRows;
     let seen = false;  // the row where the shot was last seen
     let score = '';    // the score's figures then
-    window.hit = null;
-    page.showRows = function(pixels, first, end) {
+    self.hit = null;
+    game.showRows = function(pixels, first, end) {
       show(pixels, first, end);
-      if (window.hit) return;
+      if (self.hit) return;
       // The shot is the only thing of colour 12 in the playfield below the mystery ship.
       const field = picture.getImageData(10, 128, 356, 334).data;
       const shown = picture.getImageData(figures[0], figures[1], figures[2] - figures[0], figures[3] - figures[1])
@@ -278,15 +316,15 @@ async function pressWhenTheShotHits(page, key) {
       } else if (seen !== false && (seen < 140 || seen > 380 || shown !== score)) {
         seen = false;  // gone at the top or into a bunker, or its explosion was never put
       } else if (seen !== false) {
-        window.hit = picture.getImageData(0, 0, 640, 480).data;
-        window.dispatchEvent(new KeyboardEvent('keydown', { code: key, key }));
-        page.showRows = show;
+        self.hit = picture.getImageData(0, 0, 640, 480).data;
+        game.on.event(1 << 24 | 200 << 16 | code << 8);  // the key goes down, from a source of its own
+        game.showRows = show;
       }
     };
-  }, key, kScoreFigures);
+  }, kKeyDownCodes[key], kScoreFigures);
   // Up again while no shot flies (it may have missed, or a bomb cost the cannon).
   const until = Date.now() + 30000;
-  while (!(await page.evaluate(() => window.hit !== null))) {
+  while (!(await inGame(page, () => self.hit !== null))) {
     if (Date.now() > until) throw new Error('no shot hit anything');
     await aim(page);
     await page.keyboard.press('ArrowUp');
@@ -325,15 +363,27 @@ const storedBest = (page, text = null) => stored(page, 'zymborks', 'ZYMBORHI.DAT
 const oldBest = (page, text = null) => stored(page, '/save', '/save/ZYMBORHI.DAT', text, true);
 const messageOf = (page) => page.$eval('#message', (line) => line.textContent);
 
+// Runs `init` in the game's worker before its scripts: put in front of zymborks.js as
+// the page fetches it, past the service worker.
+async function beforeTheGame(page, init) {
+  const script = fs.readFileSync(path.join(pageDir, 'zymborks.js'), 'utf8');
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (!request.url().endsWith('/zymborks.js')) return request.continue();
+    return request.respond({ status: 200, contentType: 'text/javascript', body: `(${init})();\n${script}` });
+  });
+}
+
 // Each case in a browser context of its own, so with a storage of its own: `count` tabs,
-// each running `init` before the page's scripts.
+// each running `init` in the game's worker before its scripts.
 async function tabs(browser, errors, count, init = null) {
   const context = await browser.createBrowserContext();
   const pages = [];
   for (let i = 0; i < count; ++i) {
     const page = await context.newPage();
     page.on('pageerror', (error) => errors.push(error.message));
-    if (init) await page.evaluateOnNewDocument(init);
+    if (init) await beforeTheGame(page, init);
     pages.push(page);
   }
   return pages;
@@ -345,13 +395,12 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
     await open(later, origin, '?rate=32');  // its title has read 0
     await open(first, origin, '?rate=32');
     await scoreAGame(first, bonusLine);
-    await first.waitForFunction(() => window.zymborks.saves > 0, { timeout: 45000 });
+    await waitInGame(first, () => self.zymborks.saves > 0, 45000);
     const best = await savedBest(first);
     assert.match(best, /^[1-9][0-9]*\r\n$/);
     // Told by the other tab, it holds that score before its own game has ended (polled by
     // a timer: a tab in the background may draw no frames).
-    await later.waitForFunction((best) => Module.FS.readFile('/save/ZYMBORHI.DAT', { encoding: 'utf8' }) === best,
-                                { timeout: 5000, polling: 100 }, best);
+    await waitInGame(later, (best) => Module.FS.readFile('/save/ZYMBORHI.DAT', { encoding: 'utf8' }) === best, 5000, best);
     await later.bringToFront();
     await startGame(later, bonusLine);  // and lose with 0, saved as the best score it read
     await expectTitle(later, best.trim(), 45);
@@ -386,8 +435,7 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
       await open(page, origin, '?rate=32');
       if (hold) await hold(page);
       await scoreAGame(page, bonusLine);
-      await page.waitForFunction(() => Module.FS.readFile('/save/ZYMBORHI.DAT', { encoding: 'utf8' }) !== '0\r\n',
-                                 { timeout: 45000 });
+      await waitInGame(page, () => Module.FS.readFile('/save/ZYMBORHI.DAT', { encoding: 'utf8' }) !== '0\r\n', 45000);
       const best = await savedBest(page);
       await expectTitle(page, best.trim(), 15);
       assert.equal(await messageOf(page), `The best score could not be kept in this browser's storage (${why}).`);
@@ -396,7 +444,7 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
     });
   }
 
-  for (const [what, init, why] of [['without IndexedDB', () => Object.defineProperty(window, 'indexedDB', { value: undefined }), 'it has no IndexedDB'],
+  for (const [what, init, why] of [['without IndexedDB', () => Object.defineProperty(self, 'indexedDB', { value: undefined }), 'it has no IndexedDB'],
                                    ['with an IndexedDB that never answers', () => { IDBFactory.prototype.open = () => ({}); }, 'no answer within 3 s']]) {
     await check(`${what} the game plays, and the page says the best score is kept for the session`, async () => {
       const [page] = await tabs(browser, errors, 1, init);
@@ -433,6 +481,7 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
     await page.click('#damaged button');
     assert.equal(await storedBest(page), 'abc\r\n');
     await Promise.all([page.waitForNavigation(), page.click('#damaged button')]);
+    await started(page);
     await expectTitle(page, '0', 20);
     assert.equal(await storedBest(page), '0\r\n');
     assert.deepEqual(answers, []);
@@ -490,23 +539,24 @@ async function cannonAt(page) {
   return (at[0] + at[1]) / 2;
 }
 
-// Sets window.shotSeen once a picture shows a shot in the playfield's `rows`.
+// Sets self.shotSeen in the game's worker once a picture shows a shot in the playfield's
+// `rows`.
 async function watchForShot(page, rows = [kShotField[1], kShotField[3]]) {
-  await page.waitForFunction((field) => {
+  await waitInGame(page, (field) => {
     const [x0, y0, x1, y1] = field;
-    const picture = document.getElementById('screen').getContext('2d').getImageData(x0, y0, x1 - x0, y1 - y0).data;
+    const picture = self.zymborks.picture.getImageData(x0, y0, x1 - x0, y1 - y0).data;
     for (let i = 0; i < picture.length; i += 4) if (picture[i] === 255 && picture[i + 1] === 85 && picture[i + 2] === 85) return false;
     return true;
-  }, { timeout: 20000, polling: 100 }, kShotField);  // one shot at a time: the last one gone
-  await page.evaluate((rows) => {
-    const page = window.zymborks, show = page.showRows;
-    window.shotSeen = false;
-    page.showRows = function(pixels, first, end) {
+  }, 20000, kShotField);  // one shot at a time: the last one gone
+  await inGame(page, (rows) => {
+    const game = self.zymborks, show = game.showRows;
+    self.shotSeen = false;
+    game.showRows = function(pixels, first, end) {
       show(pixels, first, end);
-      for (let y = Math.max(first, rows[0]); y < Math.min(end, rows[1]) && !window.shotSeen; ++y)
+      for (let y = Math.max(first, rows[0]); y < Math.min(end, rows[1]) && !self.shotSeen; ++y)
         for (let i = pixels + (y * 640 + 10) * 4; i < pixels + (y * 640 + 366) * 4; i += 4)
-          if (HEAPU8[i] === 255 && HEAPU8[i + 1] === 85 && HEAPU8[i + 2] === 85) window.shotSeen = true;
-      if (window.shotSeen) page.showRows = show;
+          if (HEAPU8[i] === 255 && HEAPU8[i + 1] === 85 && HEAPU8[i + 2] === 85) self.shotSeen = true;
+      if (self.shotSeen) game.showRows = show;
     };
   }, rows);
 }
@@ -524,7 +574,7 @@ async function playBy(page, input, reference) {
   assert.ok(moved >= 5 * 6, `a held Right moved the cannon ${moved} px, not by the game's repeat`);
   await watchForShot(page);
   await input.press('Up');
-  await page.waitForFunction(() => window.shotSeen, { timeout: 3000 });
+  await waitInGame(page, () => self.shotSeen, 3000);
   await input.press('F1');
   await waitForCanvas(page, 'the pause line', 5, (p) => firstDifference(p, reference['pause.png'], kPauseLine) === null);
   if (input.whilePaused) await input.whilePaused();
@@ -568,7 +618,6 @@ async function checkPhone(browser, origin, reference, check, errors) {
     assert.deepEqual(still, { touchAction: 'none', userSelect: 'none', longPressMenu: false },
                      'the page may scroll, zoom, select or open a menu under the fingers');
   });
-  await page.waitForFunction(() => window.zymborks.running);
   await check('touch: Start, a held Right, Fire, Pause (Quit offered) and Start play the game', async () => {
     await playBy(page, {
       ...byTouch(page),
@@ -588,7 +637,7 @@ async function checkPhone(browser, origin, reference, check, errors) {
     await finger.end();
     const moved = from - await cannonAt(page);
     assert.ok(moved >= 4 * 6, `the held Left moved the cannon ${moved} px`);
-    assert.ok(await page.evaluate(() => window.shotSeen), 'the second finger did not fire');
+    assert.ok(await inGame(page, () => self.shotSeen), 'the second finger did not fire');
   });
   await check('touch: F4 from the key drawer opens the code prompt with the phone\'s keyboard, whose text it takes', async () => {
     await page.tap('#help summary');
@@ -620,7 +669,6 @@ async function checkGamepad(browser, origin, reference, check, errors) {
   const page = await newWindow(browser, errors);
   await page.setViewport({ width: 1300, height: 1000 });
   await open(page, origin, '');
-  await page.waitForFunction(() => window.zymborks.running);
   await check('a gamepad starts, moves (stick), fires (A), pauses (Back), read only while connected', async () => {
     assert.equal(await page.evaluate(() => window.zymborks.polling), false, 'pads are read with none connected');
     await page.evaluate(() => {
@@ -653,6 +701,24 @@ async function checkGamepad(browser, origin, reference, check, errors) {
   });
 }
 
+// Where a worker can neither draw into the canvas nor wait for the browser's frames
+// (Safari before 16.4), the page puts the rows the game posts.
+async function checkWithoutOffscreenCanvas(browser, origin, reference, check, errors) {
+  const page = await newWindow(browser, errors);
+  await page.setViewport({ width: 1300, height: 1000 });
+  await page.evaluateOnNewDocument(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+  await beforeTheGame(page, () => { delete self.requestAnimationFrame; });
+  await open(page, origin, '');
+  await check('with no canvas or frames for the worker, the page puts the rows the game posts: the title, F2, F1', async () => {
+    assert.equal(await page.evaluate(() => window.zymborks.offscreen), false);
+    assert.equal(await inGame(page, () => typeof requestAnimationFrame), 'undefined');
+    await expectTitle(page, '0', 30);
+    await startGame(page, reference['bonus_line.png']);
+    await page.keyboard.press('F1');
+    await waitForCanvas(page, 'the pause line', 5, (p) => firstDifference(p, reference['pause.png'], kPauseLine) === null);
+  });
+}
+
 async function checkDesktop(browser, origin, reference, check, errors) {
   const page = await newWindow(browser, errors);
   await page.setViewport({ width: 1920, height: 1000 });
@@ -671,7 +737,6 @@ async function checkHiddenPage(browser, origin, reference, check, errors) {
   await page.setViewport({ width: 1300, height: 1000 });
   await open(page, origin, '');
   await check('a hidden page holds the game, and shown again goes on from the same moment', async () => {
-    await page.waitForFunction(() => window.zymborks.running);
     await startGame(page, reference['bonus_line.png']);
     const cdp = await page.createCDPSession();
     const { windowId } = await cdp.send('Browser.getWindowForTarget');
@@ -679,11 +744,11 @@ async function checkHiddenPage(browser, origin, reference, check, errors) {
     const sound = await page.evaluate(() => window.zymborks.soundRunning() === 1);  // the march's notes
     await show('minimized');
     await page.waitForFunction(() => document.hidden);
-    const hiddenAt = await page.evaluate(() => window.zymborks.now());
+    const hiddenAt = await inGame(page, () => self.zymborks.now());
     await sleep(200);  // whatever the game was drawing is done
     const held = await canvasPixels(page);
     await sleep(1500);
-    assert.equal(await page.evaluate(() => window.zymborks.now()), hiddenAt, 'the page\'s clock ran while hidden');
+    assert.equal(await inGame(page, () => self.zymborks.now()), hiddenAt, 'the game\'s clock ran while hidden');
     assert.ok(samePixels(await canvasPixels(page), held, [0, 0, 640, 480]), 'the game moved while hidden');
     if (sound) assert.equal(await page.evaluate(() => window.zymborks.soundRunning()), 0, 'the page sounded while hidden');
     const shown = Date.now();
@@ -691,7 +756,7 @@ async function checkHiddenPage(browser, origin, reference, check, errors) {
     await page.waitForFunction(() => !document.hidden);
     await waitForCanvas(page, 'the march going on', 3, (p) => !samePixels(p, held, kPlayfield));
     if (sound) await page.waitForFunction(() => window.zymborks.soundRunning() === 1, { timeout: 2000 });
-    const since = await page.evaluate((hiddenAt) => window.zymborks.now() - hiddenAt, hiddenAt);
+    const since = await inGame(page, (hiddenAt) => self.zymborks.now() - hiddenAt, hiddenAt);
     assert.ok(since <= Date.now() - shown + 500, `the clock jumped by the hidden time: ${since} ms since it was hidden`);
   });
 }
@@ -700,33 +765,19 @@ async function checkApp(browser, origin, pageDir, check, errors) {
   await check('a first visit comes compressed and keeps the page offline: an offline reload plays', async () => {
     const page = await newWindow(browser, errors);
     await page.setCacheEnabled(false);
-    await page.evaluateOnNewDocument(() => {
-      let zymborks;
-      Object.defineProperty(window, 'zymborks', {
-        configurable: true,
-        get: () => zymborks,
-        set: (page) => {
-          zymborks = page;
-          const show = page.showRows;
-          page.showRows = function(...rows) {
-            if (window.firstPicture === undefined) window.firstPicture = performance.now();
-            return show.apply(this, rows);
-          };
-        },
-      });
-    });
     await open(page, origin, '');
-    await page.waitForFunction(() => window.firstPicture !== undefined, { timeout: 10000 });
-    const visit = await page.evaluate(() => {
-      const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
-      const wasm = entries.find((entry) => entry.name.endsWith('.wasm'));
-      return {
-        transferred: entries.reduce((sum, entry) => sum + entry.transferSize, 0),
-        decoded: entries.reduce((sum, entry) => sum + entry.decodedBodySize, 0),
-        wasm: [wasm.encodedBodySize, wasm.decodedBodySize],
-        firstPicture: window.firstPicture,
-      };
-    });
+    const firstPicture = await waitInGame(page, () => self.zymborks.firstPicture, 10000);
+    // What the page fetched, and what its worker did (the .wasm).
+    const fetched = () => [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+      .map(({ name, transferSize, encodedBodySize, decodedBodySize }) => ({ name, transferSize, encodedBodySize, decodedBodySize }));
+    const entries = [...await page.evaluate(fetched), ...await inGame(page, fetched)];
+    const wasm = entries.find((entry) => entry.name.endsWith('.wasm'));
+    const visit = {
+      transferred: entries.reduce((sum, entry) => sum + entry.transferSize, 0),
+      decoded: entries.reduce((sum, entry) => sum + entry.decodedBodySize, 0),
+      wasm: [wasm.encodedBodySize, wasm.decodedBodySize],
+      firstPicture: firstPicture - await page.evaluate(() => performance.timeOrigin),
+    };
     console.log(`# first visit: ${(visit.transferred / 1024).toFixed(0)} KB transferred for ${(visit.decoded / 1024).toFixed(0)} KB; ` +
                 `first picture at ${visit.firstPicture.toFixed(0)} ms`);
     assert.ok(visit.wasm[0] < visit.wasm[1] / 2, `the .wasm came uncompressed: ${visit.wasm}`);
@@ -734,10 +785,10 @@ async function checkApp(browser, origin, pageDir, check, errors) {
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 10000 });
     await page.setOfflineMode(true);
     await page.reload();
-    await page.waitForFunction(() => window.zymborks !== undefined);
+    await started(page);
     await expectTitle(page, '0', 30);
     await page.goto(`${origin}/`);  // the folder's own address is the page too
-    await page.waitForFunction(() => window.zymborks !== undefined && window.zymborks.running);
+    await started(page);
   });
   await check('Chromium finds the page installable, its icons the sizes the manifest gives', async () => {
     // Installing is for the browser's own profile, not for its private windows.
@@ -801,7 +852,6 @@ async function main() {
     let sound = false;
     await check('the title screen, once the F2 prompt is lettered, is the simulator\'s, its notes heard', async () => {
       await open(page, origin, '');
-      await page.waitForFunction(() => window.zymborks.running);
       sound = await listenToSound(page);
       const title = reference['title.png'];
       const pixels = await waitForCanvas(page, 'the F2 prompt', 30,
@@ -811,9 +861,9 @@ async function main() {
       if (!sound) console.log('# this browser runs no audio here: the sound is not checked');
       // One note a letter, 14 letters of some 60 ms: a burst of audio is 21 ms.
       else if (await audioStalled(page)) sound = false;
-      else assert.ok(await page.evaluate(() => window.loudBursts) >= 14, 'the prompt\'s notes were not heard');
+      else assert.ok(await inGame(page, () => self.loudBursts) >= 14, 'the prompt\'s notes were not heard');
       // At the simulator's level.
-      if (sound) assert.equal(await page.evaluate(() => window.loudest), 6000);
+      if (sound) assert.equal(await inGame(page, () => self.loudest), 6000);
     });
 
     await check('F2, Left, Up, F1 show the pause line at row 8', async () => {
@@ -859,7 +909,7 @@ async function main() {
     await check('a game finished at ?rate=32 saves its score in the browser', async () => {
       await open(page, origin, '?rate=32');
       await scoreAGame(page, bonusLine);
-      await page.waitForFunction(() => window.zymborks.saves > 0, { timeout: 45000 });
+      await waitInGame(page, () => self.zymborks.saves > 0, 45000);
       best = await savedBest(page);
       assert.match(best, /^[1-9][0-9]*\r\n$/, 'ZYMBORHI.DAT should hold a score above 0');
     });
@@ -872,12 +922,10 @@ async function main() {
 
     await check('?volume=50 plays the notes at half the level, and the audio stops in the silence after', async () => {
       await open(page, origin, '?volume=50');
-      await page.waitForFunction(() => window.zymborks.running);
       if (!(await listenToSound(page))) return;
-      await page.waitForFunction(() => window.loudBursts >= 3 || performance.now() - window.listeningSince > 10000,
-                                 { timeout: 20000 });
-      if (await page.evaluate(() => window.loudBursts >= 3) || !(await audioStalled(page))) {
-        assert.equal(await page.evaluate(() => window.loudest), 3000);
+      await waitInGame(page, () => self.loudBursts >= 3 || performance.now() - self.listeningSince > 10000, 20000);
+      if (await inGame(page, () => self.loudBursts >= 3) || !(await audioStalled(page))) {
+        assert.equal(await inGame(page, () => self.loudest), 3000);
         // The title is silent after the lettered notes: a second on, the audio stops.
         await page.waitForFunction(() => window.zymborks.soundRunning() === 0, { timeout: 4000 });
       }
@@ -890,6 +938,7 @@ async function main() {
       checkPhone(browser, origin, reference, check, errors),
       checkGamepad(browser, origin, reference, check, errors),
       checkDesktop(browser, origin, reference, check, errors),
+      checkWithoutOffscreenCanvas(browser, origin, reference, check, errors),
       checkApp(browser, origin, pageDir, check, errors),
     ]);
     await checkHiddenPage(browser, origin, reference, check, errors);
