@@ -1,10 +1,11 @@
 // The page beside its floor: the game's page and the bare canvas page (bench/bare_page.html)
 // in two headless Chromiums at once, phase by phase: the processor time of each whole
-// browser and of its page's main thread, and their wake-ups, as ratios to the floor's;
-// medians of BENCH_RUNS runs (5). The phases are measured after a reload of both pages,
-// as a returning player has the game: on a first visit the browser is still compiling
-// the game's WebAssembly (and optimising what runs hot) in the first seconds, which the
-// point table's slide on that first visit shows apart. Both pages listen for gamepads,
+// browser (the game's worker included) and of its page's main thread, and their
+// wake-ups, as ratios to the floor's; medians of BENCH_RUNS runs (5). The phases are
+// measured after a reload of both pages, as a returning player has the game: on a first
+// visit the browser is still compiling the game's WebAssembly (and optimising what runs
+// hot) in the first seconds, which the point table's slide on that first visit shows
+// apart. Both pages listen for gamepads,
 // so both browsers poll for them: that thread's share is told apart. In play the game's
 // march sounds, so the floor then keeps an audio output of the game's burst too.
 //
