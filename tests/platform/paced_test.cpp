@@ -9,10 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
-#include <algorithm>
 #include <climits>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -82,6 +81,9 @@ public:
     // How late the game's thread wakes from one sleep after another, and the device's
     // callback comes for one burst after another, in turn.
     std::vector<Nanos> late, jitter;
+    // Bursts the device keeps rendered ahead of the one it plays (the page's audio): a
+    // close drops them unheard.
+    int queued_bursts = 0;
 
 protected:
     Nanos real_now() override { return real; }
@@ -125,6 +127,12 @@ protected:
     }
     void set_sound_quiet(bool quiet) override {
         play_sound();
+        if (quiet) {
+            for (const auto& [first, end] : queue_)
+                for (std::int64_t number = std::max<std::int64_t>(first, 0); number < end; ++number)
+                    if (static_cast<std::size_t>(number) < played.size()) played[number] = kUnplayed;
+            queue_.clear();
+        }
         open_ = !quiet;
         if (open_) start_device();
     }
@@ -155,11 +163,14 @@ private:
         device_now_ = real;
         ++opens;
         sound_started(&device_clock, kBurst, volume_);
+        stream_->set_queued(queued_bursts * kBurst);
     }
     void play_sound() {
         while (open_ && device_now_ + time_of_samples(kBurst) <= real) {
             device_now_ += time_of_samples(kBurst);
             device_late_ = jitter.empty() ? 0 : jitter[bursts_++ % jitter.size()];
+            queue_.emplace_back(stream_->position(), stream_->position() + kBurst);
+            if (queue_.size() > static_cast<std::size_t>(queued_bursts)) queue_.pop_front();
             // One sample at a time, so that each is known by its number.
             for (int i = 0; i < kBurst; ++i) {
                 const std::int64_t before = stream_->position();
@@ -180,6 +191,7 @@ private:
     bool open_ = false;
     int volume_ = 100;
     std::size_t wakes_ = 0, bursts_ = 0;
+    std::deque<std::pair<std::int64_t, std::int64_t>> queue_;  // the samples of the bursts not yet heard
     std::vector<Arrival> arrivals_;
     std::size_t next_ = 0;
     Nanos stop_;
@@ -500,7 +512,8 @@ const Lateness kOnTime{"on time", {}, {0, 1 * kMs, 0, 2 * kMs}};
 const Lateness kLoaded{"loaded", {0, 48 * kMs, 7 * kMs, 0, 30 * kMs, 45 * kMs}, {0, 3 * kMs, 1 * kMs, 2 * kMs / 3}};
 
 DeviceRun play_on_a_device(const GameRun& run, std::vector<FakeWindow::Arrival> keys, Nanos length,
-                           const Lateness& lateness, int volume = 100, Nanos quiet_after = TimelinePlatform::kForever) {
+                           const Lateness& lateness, int volume = 100, Nanos quiet_after = TimelinePlatform::kForever,
+                           int queued_bursts = 0) {
     DeviceRun device;
     device.volume = volume;
     std::ostringstream record;  // outlives the window, which writes its last line on closing
@@ -509,6 +522,7 @@ DeviceRun play_on_a_device(const GameRun& run, std::vector<FakeWindow::Arrival> 
         window.set_quiet_after(quiet_after);
         window.late = lateness.game;
         window.jitter = lateness.device;
+        window.queued_bursts = queued_bursts;
         window.record_to(&record);
         window.open_sound(volume);
         run(window);
@@ -649,7 +663,8 @@ TEST(PacedSound, PausesAndALateWavePlayTheSimulatorsSamples) {
     // Late in a wave: with a quick march each note waits for the last, with a slower one
     // the ticker stands a few milliseconds between notes and starts again, tying the
     // device to the timeline each time. Three pauses, each long enough for the device to
-    // close, with keys that change no tone pressed in them.
+    // close, with keys that change no tone pressed in them. A device that keeps bursts
+    // rendered ahead of the one it plays closes only once they have played.
     const Nanos origin = 5'000 * kMs;
     const KeyPress kF2{0x3C, 0};
     const std::vector<FakeWindow::Arrival> keys{
@@ -657,18 +672,21 @@ TEST(PacedSound, PausesAndALateWavePlayTheSimulatorsSamples) {
         {origin + 3'000 * kMs, kF2}, {origin + 5'100 * kMs, kF1}, {origin + 5'900 * kMs, kF2},
         {origin + 8'000 * kMs, kF1}, {origin + 8'800 * kMs, kLeft}, {origin + 9'500 * kMs, kF2}};
     for (const int march_delay : {1000, 4300})
-        for (const Lateness& lateness : {kOnTime, kLoaded}) {
-            SCOPED_TRACE(::testing::Message() << "march delay " << march_delay << ", " << lateness.name);
-            const GameRun late_wave = [march_delay](Platform& platform) {
-                late_march(platform, [&] { return platform.now() >= 11'500 * kMs; }, march_delay);
-            };
-            const DeviceRun device = play_on_a_device(late_wave, keys, 12'000 * kMs, lateness);
-            const Heard heard = expect_the_wav_sample_for_sample(device);
-            EXPECT_GE(heard.notes, 100u);
-            EXPECT_GT(heard.last_sounding, samples_at(11'000 * kMs));  // on to the end, after every pause
-            // The device closes in each pause and opens when the notes go on, never for a key.
-            EXPECT_EQ(device.opens, 4);
-        }
+        for (const Lateness& lateness : {kOnTime, kLoaded})
+            for (const int queued_bursts : {0, 2}) {
+                SCOPED_TRACE(::testing::Message() << "march delay " << march_delay << ", " << lateness.name << ", "
+                                                  << queued_bursts << " bursts queued");
+                const GameRun late_wave = [march_delay](Platform& platform) {
+                    late_march(platform, [&] { return platform.now() >= 11'500 * kMs; }, march_delay);
+                };
+                const DeviceRun device =
+                    play_on_a_device(late_wave, keys, 12'000 * kMs, lateness, 100, TimelinePlatform::kForever, queued_bursts);
+                const Heard heard = expect_the_wav_sample_for_sample(device);
+                EXPECT_GE(heard.notes, 100u);
+                EXPECT_GT(heard.last_sounding, samples_at(11'000 * kMs));  // on to the end, after every pause
+                // The device closes in each pause and opens when the notes go on, never for a key.
+                EXPECT_EQ(device.opens, 4);
+            }
 }
 
 }  // namespace
