@@ -3,7 +3,9 @@
 its own (no GPU) with SDL's dummy sound driver, phase by phase at scales 1, 2 and 3:
 processor use and wake-ups beside its floor, run at the same time and printed as a
 ratio to it: the bare SDL program drawing 8 rows at 60 Hz with the game's audio burst
-(for the pause, idle and waking once a second); medians of BENCH_RUNS runs (3). Then,
+(for the pause, idle and waking once a second); medians of BENCH_RUNS runs (7: the
+title's phases cost under 1 % of a core, and the floor's own figure can halve from one
+run to the next, so three runs moved the point table's ratio by a third). Then,
 from one run at scale 2: presents, the time from a key-down to the picture showing it,
 the pace of the title's waits, the lettered notes in the sound the device played, and
 peak memory. Last, the peak memory of zymborks-sim writing the WAV of a 15-minute run, and
@@ -20,7 +22,7 @@ import tempfile
 import time
 
 GAME, SIM, BARE = sys.argv[1], sys.argv[2], sys.argv[3]
-RUNS = int(os.environ.get("BENCH_RUNS", "3"))
+RUNS = int(os.environ.get("BENCH_RUNS", "7"))
 # The samples of the game's audio callback: the floor keeps a device of the same burst.
 # The game asks for 1024, in whole milliseconds (1008) from the dummy driver.
 GAME_BURST = 1008
