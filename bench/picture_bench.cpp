@@ -19,7 +19,7 @@ void present_rows(benchmark::State& state, RowSpan rows) {
     std::vector<std::uint32_t> window(static_cast<std::size_t>(width) * height);
     const Placement placement = place_picture(width, height);
     for (auto _ : state) {
-        convert_rows(raster, rows, colours, placement, window.data(), width * 4, width, height);
+        convert_rows(raster, rows, {0, kScreenWidth}, colours, placement, window.data(), width * 4, width, height);
         benchmark::DoNotOptimize(window.data());
     }
 }

@@ -33,12 +33,12 @@ void spread(const std::uint8_t* row, int count, const std::array<std::uint32_t, 
 
 }  // namespace
 
-void convert_rows(const Raster& raster, RowSpan rows, const std::array<std::uint32_t, 16>& colours,
+void convert_rows(const Raster& raster, RowSpan rows, ColumnSpan columns, const std::array<std::uint32_t, 16>& colours,
                   Placement placement, void* pixels, int pitch, int width, int height) {
     const int s = placement.scale, left = placement.left;
-    // The output columns the picture covers, and the source columns wholly inside them;
-    // a column cut by the output's edge is written pixel by pixel.
-    const int from = std::max(left, 0), to = std::min(left + kScreenWidth * s, width);
+    // The output columns the asked-for columns cover, and the source columns wholly
+    // inside them; a column cut by the output's edge is written pixel by pixel.
+    const int from = std::max(left + columns.first * s, 0), to = std::min(left + columns.end * s, width);
     if (from >= to) return;
     const int whole_first = (from - left + s - 1) / s, whole_end = (to - left) / s;
     const std::uint8_t* source = raster.pixels().data();

@@ -15,10 +15,10 @@ struct Placement {
 };
 Placement place_picture(int width, int height);
 
-// Writes `rows` of the raster, each palette index as `colours[index]`, at `placement`
-// into 32-bit pixels of an output of width x height whose rows are `pitch` bytes apart;
-// what falls outside the output is left out.
-void convert_rows(const Raster& raster, RowSpan rows, const std::array<std::uint32_t, 16>& colours,
+// Writes `columns` of `rows` of the raster, each palette index as `colours[index]`, at
+// `placement` into 32-bit pixels of an output of width x height whose rows are `pitch`
+// bytes apart; what falls outside the output is left out.
+void convert_rows(const Raster& raster, RowSpan rows, ColumnSpan columns, const std::array<std::uint32_t, 16>& colours,
                   Placement placement, void* pixels, int pitch, int width, int height);
 
 }  // namespace zym

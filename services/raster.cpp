@@ -73,7 +73,7 @@ void Raster::open_screen() {
     set_pen(kScreenWidth / 2, kScreenHeight / 2);
     colour_ = 15;
     row_ = column_ = 1;
-    changed_.add(0, kScreenHeight);
+    changed_.add(0, kScreenHeight, 0, kScreenWidth);
 }
 
 // The minor coordinate steps once the exact line is a quarter pixel past the current
@@ -158,7 +158,7 @@ void Raster::fill_box(int x1, int y1, int x2, int y2, int colour) {
     y2 = std::min(y2, kScreenHeight - 1);
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) pixels_[index(x, y)] = static_cast<std::uint8_t>(colour_);
-    if (x1 <= x2) changed_.add(y1, y2 + 1);
+    if (x1 <= x2) changed_.add(y1, y2 + 1, x1, x2 + 1);
 }
 
 void Raster::flood_fill(int x, int y, int paint, int border) {
@@ -191,7 +191,7 @@ void Raster::flood_fill(int x, int y, int paint, int border) {
                 changed = true;
             }
         }
-        if (changed) changed_.add(sy, sy + 1);
+        if (changed) changed_.add(sy, sy + 1, left, right + 1);
         // A run that was already all paint colour stops there, except the first one.
         if (!changed && !first) continue;
         first = false;
@@ -249,7 +249,7 @@ void Raster::put_char(unsigned char c) {
     for (int gy = 0; gy < 16; ++gy)
         for (int gx = 0; gx < 8; ++gx)
             pixels_[index(left + gx, top + gy)] = (glyph[gy] >> (7 - gx)) & 1 ? 15 : 0;
-    changed_.add(top, top + 16);
+    changed_.add(top, top + 16, left, left + 8);
     ++column_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The 640 x 480, 16-colour screen: pixels, pen, drawing colour, text cells, and the
 // primitives that draw on it. Everything written shows at once; nothing is buffered.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,29 +23,43 @@ struct Rgb {
 // The fixed 16-colour palette, in 8-bit levels.
 extern const std::array<Rgb, 16> kPalette;
 
-// Rows first..end-1 of the picture; empty when first == end.
-struct RowSpan {
+// Rows (or columns) first..end-1 of the picture; empty when first == end.
+struct Span {
     int first = 0, end = 0;
     bool empty() const { return first >= end; }
 };
+using RowSpan = Span;
+using ColumnSpan = Span;
 
-// The rows written since they were last taken, a flag each: a sprite at the top and one
-// at the bottom are two short spans, not all the rows between them.
+// The rows written since they were last taken, a flag each, and the columns written in
+// any of them: a sprite at the top and one at the bottom are two short spans, not all
+// the rows between them, and a sprite moving on the title is a few columns, not whole
+// rows.
 class ChangedRows {
 public:
-    void add(int from, int to) {  // rows from..to-1
-        for (int y = from; y < to; ++y) add(y);
+    void add(int from, int to, int left, int right) {  // rows from..to-1, columns left..right-1
+        for (int y = from; y < to; ++y) rows_[static_cast<std::size_t>(y)] = true;
+        widen(left, right);
     }
-    void add(int y) {
+    void add_pixel(int x, int y) {
         rows_[static_cast<std::size_t>(y)] = true;
-        any_ = true;
+        widen(x, x + 1);
     }
     bool empty() const { return !any_; }
     // The runs of changed rows, top to bottom.
     std::vector<RowSpan> spans() const;
+    // The columns written, in whichever rows.
+    ColumnSpan columns() const { return {left_, right_}; }
 
 private:
+    void widen(int left, int right) {
+        left_ = any_ ? std::min(left_, left) : left;
+        right_ = any_ ? std::max(right_, right) : right;
+        any_ = true;
+    }
+
     std::array<bool, kScreenHeight> rows_{};
+    int left_ = 0, right_ = 0;
     bool any_ = false;
 };
 
@@ -104,7 +119,7 @@ private:
     void plot(int x, int y, std::uint8_t colour) {
         if (!inside(x, y)) return;
         pixels_[index(x, y)] = colour;
-        changed_.add(y);
+        changed_.add_pixel(x, y);
     }
     void line_pixels(int x1, int y1, int x2, int y2, std::uint8_t colour);
     void put_char(unsigned char c);

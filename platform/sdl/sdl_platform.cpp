@@ -285,7 +285,9 @@ void SdlPlatform::show() {
         if (!surface) sdl_failure("cannot draw in the window");
     }
     if (surface->format->BytesPerPixel != 4) throw std::runtime_error("the window's pixels are not 32-bit");
-    std::vector<RowSpan> spans = picture_->take_changed_rows().spans();
+    const ChangedRows changed = picture_->take_changed_rows();
+    std::vector<RowSpan> spans = changed.spans();
+    ColumnSpan columns = changed.columns();
     const bool whole = window_changed_ || surface != surface_;
     if (whole) {
         // A new size or a new surface: black around the picture, and all of it drawn.
@@ -294,23 +296,28 @@ void SdlPlatform::show() {
         for (int i = 0; i < 16; ++i) colours_[i] = SDL_MapRGB(surface->format, kPalette[i].r, kPalette[i].g, kPalette[i].b);
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         spans = {{0, kScreenHeight}};
+        columns = {0, kScreenWidth};
         window_changed_ = false;
     }
     if (spans.empty()) return;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (const RowSpan rows : spans)
-        convert_rows(*picture_, rows, colours_, placement_, surface->pixels, surface->pitch, surface->w, surface->h);
+        convert_rows(*picture_, rows, columns, colours_, placement_, surface->pixels, surface->pitch, surface->w,
+                     surface->h);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     if (whole) {
         SDL_UpdateWindowSurface(window_);
         return;
     }
-    // Each span its own band, so the server copies only the rows that changed.
+    // Each span its own band across the changed columns, so the server copies only what
+    // changed.
     bands_.clear();
+    const int left = std::max(placement_.left + columns.first * placement_.scale, 0);
+    const int right = std::min(placement_.left + columns.end * placement_.scale, surface->w);
     for (const RowSpan rows : spans) {
         const int top = std::max(placement_.top + rows.first * placement_.scale, 0);
         const int bottom = std::min(placement_.top + rows.end * placement_.scale, surface->h);
-        if (bottom > top) bands_.push_back({0, top, surface->w, bottom - top});
+        if (bottom > top && right > left) bands_.push_back({left, top, right - left, bottom - top});
     }
     if (!bands_.empty()) SDL_UpdateWindowSurfaceRects(window_, bands_.data(), static_cast<int>(bands_.size()));
 }

@@ -143,16 +143,16 @@ var zymGame = (function() {
   }
 
   // The game's whole picture where it lies in the WebAssembly's memory, made again only
-  // if that memory grows: each put takes just the changed rows of it. Without a canvas
-  // of its own, the rows are posted to the page.
+  // if that memory grows: each put takes just the changed columns of the changed rows.
+  // Without a canvas of its own, the rows are posted to the page whole.
   var image = null;
-  game.showRows = function(pixels, first, end) {
+  game.showRows = function(pixels, first, end, left, right) {
     if (end <= first) return;
     if (!game.firstPicture) game.firstPicture = performance.timeOrigin + performance.now();
     if (game.picture) {
       if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels)
         image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, kWidth * kHeight * 4), kWidth, kHeight);
-      game.picture.putImageData(image, 0, 0, 0, first, kWidth, end - first);
+      game.picture.putImageData(image, 0, 0, left, first, right - left, end - first);
     } else {
       var rows = HEAPU8.slice(pixels + first * kWidth * 4, pixels + end * kWidth * 4);
       postMessage({ rows: { first: first, pixels: rows } }, [rows.buffer]);

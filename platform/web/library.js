@@ -10,8 +10,9 @@ mergeInto(LibraryManager.library, {
   // The oldest event not yet taken, packed: kind << 24 | source << 16 | code << 8 | byte;
   // 0 when there is none.
   zym_next_event: function() { return zymGame.nextEvent(); },
-  // Rows first..end-1 of the 640-pixel-wide RGBA picture at `pixels`.
-  zym_show_rows: function(pixels, first, end) { zymGame.showRows(pixels, first, end); },
+  // Columns left..right-1 of rows first..end-1 of the 640-pixel-wide RGBA picture at
+  // `pixels`.
+  zym_show_rows: function(pixels, first, end, left, right) { zymGame.showRows(pixels, first, end, left, right); },
   zym_rate: function() { return zymGame.rate; },
   // The game's clock in milliseconds; it stands still while the page is hidden.
   zym_now: function() { return zymGame.now(); },

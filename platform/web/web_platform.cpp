@@ -11,7 +11,7 @@
 extern "C" {
 void zym_wait(double ms);
 int zym_next_event();
-void zym_show_rows(const void* pixels, int first, int end);
+void zym_show_rows(const void* pixels, int first, int end, int left, int right);
 double zym_rate();
 double zym_now();
 double zym_next_frame(double after);
@@ -100,13 +100,16 @@ Nanos WebPlatform::next_refresh(Nanos real) {
 bool WebPlatform::picture_changed() { return picture_ && picture_->rows_changed(); }
 
 void WebPlatform::show() {
-    const std::vector<RowSpan> spans = picture_->take_changed_rows().spans();
+    const ChangedRows changed = picture_->take_changed_rows();
+    const std::vector<RowSpan> spans = changed.spans();
     if (spans.empty()) return;
+    const ColumnSpan columns = changed.columns();
     for (const RowSpan rows : spans)
-        convert_rows(*picture_, rows, colours_, Placement{}, pixels_.data(), kScreenWidth * 4, kScreenWidth,
+        convert_rows(*picture_, rows, columns, colours_, Placement{}, pixels_.data(), kScreenWidth * 4, kScreenWidth,
                      kScreenHeight);
-    // One picture, one put: the rows between the spans hold what they showed already.
-    zym_show_rows(pixels_.data(), spans.front().first, spans.back().end);
+    // One picture, one put: the rows between the spans, and the columns beside the
+    // changed ones, hold what they showed already.
+    zym_show_rows(pixels_.data(), spans.front().first, spans.back().end, columns.first, columns.end);
 }
 
 // --- sound ---

@@ -4,6 +4,7 @@
 
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "services/errors.hpp"
 #include "services/glyphs.hpp"
@@ -26,6 +27,47 @@ protected:
     void SetUp() override { r.open_screen(); }
     Raster r;
 };
+
+// What a back end converts and shows: the rows each drawing wrote, and the columns
+// written in any of them, cut at the screen's edges.
+TEST_F(RasterTest, DrawingMarksTheRowsAndColumnsItWrote) {
+    struct Case {
+        const char* what;
+        void (*draw)(Raster&);
+        std::vector<std::pair<int, int>> rows;
+        std::pair<int, int> columns;
+    };
+    const Case cases[] = {
+        {"a line", [](Raster& r) { r.draw_line(20, 100, 35, 100, 4); }, {{100, 101}}, {20, 36}},
+        {"a steep line", [](Raster& r) { r.draw_line(13, 20, 10, 10, 4); }, {{10, 21}}, {10, 14}},
+        {"a box cut at the corner", [](Raster& r) { r.fill_box(600, 470, 700, 500, 2); }, {{470, 480}}, {600, 640}},
+        {"text", [](Raster& r) { r.set_text_cursor(2, 3); r.write_text("AB"); }, {{16, 32}}, {16, 32}},
+        {"a fill inside an outline",
+         [](Raster& r) {
+             r.draw_box(50, 60, 58, 64, 15);
+             r.take_changed_rows();
+             r.flood_fill(54, 62, 3, 15);
+         },
+         {{61, 64}}, {51, 58}},
+        {"two sprites apart",
+         [](Raster& r) {
+             r.draw_line(20, 10, 25, 10, 4);
+             r.draw_line(300, 400, 305, 400, 4);
+         },
+         {{10, 11}, {400, 401}}, {20, 306}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        r.open_screen();
+        r.take_changed_rows();
+        c.draw(r);
+        const ChangedRows changed = r.take_changed_rows();
+        std::vector<std::pair<int, int>> rows;
+        for (const RowSpan span : changed.spans()) rows.emplace_back(span.first, span.end);
+        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(std::make_pair(changed.columns().first, changed.columns().end), c.columns);
+    }
+}
 
 TEST_F(RasterTest, OpenScreenClearsAndPlacesPenInTheCentre) {
     r.fill_box(0, 0, 639, 479, 3);

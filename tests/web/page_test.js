@@ -300,8 +300,8 @@ async function pressWhenTheShotHits(page, key) {
     let seen = false;  // the row where the shot was last seen
     let score = '';    // the score's figures then
     self.hit = null;
-    game.showRows = function(pixels, first, end) {
-      show(pixels, first, end);
+    game.showRows = function(pixels, first, end, ...columns) {
+      show(pixels, first, end, ...columns);
       if (self.hit) return;
       // The shot is the only thing of colour 12 in the playfield below the mystery ship.
       const field = picture.getImageData(10, 128, 356, 334).data;
@@ -551,8 +551,8 @@ async function watchForShot(page, rows = [kShotField[1], kShotField[3]]) {
   await inGame(page, (rows) => {
     const game = self.zymborks, show = game.showRows;
     self.shotSeen = false;
-    game.showRows = function(pixels, first, end) {
-      show(pixels, first, end);
+    game.showRows = function(pixels, first, end, ...columns) {
+      show(pixels, first, end, ...columns);
       for (let y = Math.max(first, rows[0]); y < Math.min(end, rows[1]) && !self.shotSeen; ++y)
         for (let i = pixels + (y * 640 + 10) * 4; i < pixels + (y * 640 + 366) * 4; i += 4)
           if (HEAPU8[i] === 255 && HEAPU8[i + 1] === 85 && HEAPU8[i + 2] === 85) self.shotSeen = true;
