@@ -85,6 +85,7 @@ void Raster::line_pixels(int x1, int y1, int x2, int y2, std::uint8_t colour) {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
+    changed_.add_columns(x1, static_cast<std::int64_t>(x2) + 1);
     const std::int64_t dx = static_cast<std::int64_t>(x2) - x1;
     const std::int64_t a = std::llabs(static_cast<std::int64_t>(y2) - y1);
     const int s = y2 >= y1 ? 1 : -1;
@@ -210,6 +211,7 @@ void Raster::draw_circle(int cx, int cy, int radius, int colour) {
     require_open();
     colour_ = limit_colour(colour);
     const auto c = static_cast<std::uint8_t>(colour_);
+    changed_.add_columns(static_cast<std::int64_t>(cx) - radius, static_cast<std::int64_t>(cx) + radius + 1);
     int x = 0, y = radius, d = 1 - radius;
     for (;;) {
         for (const auto& [px, py] : {std::pair{x, y}, std::pair{y, x}}) {

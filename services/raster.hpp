@@ -38,12 +38,18 @@ using ColumnSpan = Span;
 class ChangedRows {
 public:
     void add(int from, int to, int left, int right) {  // rows from..to-1, columns left..right-1
-        for (int y = from; y < to; ++y) rows_[static_cast<std::size_t>(y)] = true;
-        widen(left, right);
+        for (int y = from; y < to; ++y) add_row(y);
+        add_columns(left, right);
     }
-    void add_pixel(int x, int y) {
+    // A row of a drawing that tells its columns once (add_columns), not at every pixel.
+    void add_row(int y) {
         rows_[static_cast<std::size_t>(y)] = true;
-        widen(x, x + 1);
+        any_ = true;
+    }
+    // Columns left..right-1, wherever they lie: those on the screen count.
+    void add_columns(std::int64_t left, std::int64_t right) {
+        left_ = static_cast<int>(std::max<std::int64_t>(std::min<std::int64_t>(left_, left), 0));
+        right_ = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(right_, right), kScreenWidth));
     }
     bool empty() const { return !any_; }
     // The runs of changed rows, top to bottom.
@@ -52,14 +58,8 @@ public:
     ColumnSpan columns() const { return {left_, right_}; }
 
 private:
-    void widen(int left, int right) {
-        left_ = any_ ? std::min(left_, left) : left;
-        right_ = any_ ? std::max(right_, right) : right;
-        any_ = true;
-    }
-
     std::array<bool, kScreenHeight> rows_{};
-    int left_ = 0, right_ = 0;
+    int left_ = kScreenWidth, right_ = 0;
     bool any_ = false;
 };
 
@@ -116,10 +116,11 @@ private:
     static std::size_t index(int x, int y) { return static_cast<std::size_t>(y) * kScreenWidth + x; }
     static bool inside(int x, int y) { return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight; }
     void require_open() const;
+    // One pixel of a line or a circle, which tells its columns itself.
     void plot(int x, int y, std::uint8_t colour) {
         if (!inside(x, y)) return;
         pixels_[index(x, y)] = colour;
-        changed_.add_pixel(x, y);
+        changed_.add_row(y);
     }
     void line_pixels(int x1, int y1, int x2, int y2, std::uint8_t colour);
     void put_char(unsigned char c);

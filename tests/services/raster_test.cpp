@@ -40,6 +40,8 @@ TEST_F(RasterTest, DrawingMarksTheRowsAndColumnsItWrote) {
     const Case cases[] = {
         {"a line", [](Raster& r) { r.draw_line(20, 100, 35, 100, 4); }, {{100, 101}}, {20, 36}},
         {"a steep line", [](Raster& r) { r.draw_line(13, 20, 10, 10, 4); }, {{10, 21}}, {10, 14}},
+        {"a line across the screen", [](Raster& r) { r.draw_line(-100, 50, 2000000000, 50, 4); }, {{50, 51}}, {0, 640}},
+        {"a circle", [](Raster& r) { r.draw_circle(100, 100, 5, 4); }, {{95, 106}}, {95, 106}},
         {"a box cut at the corner", [](Raster& r) { r.fill_box(600, 470, 700, 500, 2); }, {{470, 480}}, {600, 640}},
         {"text", [](Raster& r) { r.set_text_cursor(2, 3); r.write_text("AB"); }, {{16, 32}}, {16, 32}},
         {"a fill inside an outline",
