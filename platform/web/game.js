@@ -185,6 +185,7 @@ var zymGame = (function() {
   game.on.start = function(how) {
     game.rate = how.rate;
     game.volume = how.volume;
+    // Kept in memory rather than on the GPU: the game writes rows into it all the time.
     if (how.canvas) game.picture = how.canvas.getContext('2d', { alpha: false, willReadFrequently: true });
     started = true;
     if (held) removeRunDependency('zymborks-page');

@@ -388,7 +388,7 @@
     var how = { rate: page.rate, volume: page.volume };
     page.offscreen = canDrawInWorker();
     if (page.offscreen) how.canvas = canvas.transferControlToOffscreen();
-    else picture = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+    else picture = canvas.getContext('2d', { alpha: false, willReadFrequently: true });  // in memory, as the worker's
     post({ start: how }, how.canvas ? [how.canvas] : []);
   }
 
