@@ -104,14 +104,32 @@ function samePixels(a, b, place) {
 
 // --- the page -------------------------------------------------------------------------
 
-// make serve-web's own server, on a free port: { origin, close() }.
-function serve(folder) {
+// The servers started, each stopped at the end with the folder it served, if it was made for it.
+const servers = [];
+
+// make serve-web's own server, on a free port; gives its origin.
+function serve(folder, made = false) {
   const server = spawn('python3', [path.join(__dirname, '../../platform/web/serve.py'), folder, '0'],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
+  servers.push(() => {
+    server.kill();
+    if (made) fs.rmSync(folder, { recursive: true, force: true });
+  });
   return new Promise((resolve, reject) => {
-    server.stdout.once('data', (line) => resolve({ origin: String(line).match(/http:\/\/[0-9.:]+/)[0], close: () => server.kill() }));
+    server.stdout.once('data', (line) => resolve(String(line).match(/http:\/\/[0-9.:]+/)[0]));
     server.once('exit', (status) => reject(new Error(`serve.py ended with status ${status}`)));
   });
+}
+
+// A copy of the page whose game worker runs `init` before its scripts, at an origin of
+// its own. The fault is written into the copy's zymborks.js: request interception did
+// not always hold a worker's own requests, and the page then never started.
+async function faultyOrigin(init) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'zymborks-page-'));
+  fs.cpSync(pageDir, folder, { recursive: true });
+  fs.rmSync(path.join(folder, 'zymborks.js.gz'));
+  fs.writeFileSync(path.join(folder, 'zymborks.js'), `(${init})();\n${fs.readFileSync(path.join(pageDir, 'zymborks.js'), 'utf8')}`);
+  return serve(folder, true);
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -222,21 +240,32 @@ async function audioStalled(page) {
   return stalled;
 }
 
-// Starts a game from the title screen: F2 (taken once the prompt has been lettered)
-// until the prompt box shows the bonus line that play begins with.
-async function startGame(page, bonusLine, pressStart = () => page.keyboard.press('F2')) {
-  const until = Date.now() + 20000;
-  while (firstDifference(await canvasPixels(page), bonusLine, kPromptBox) !== null) {
+// Starts a game from the title screen: F2 once the start prompt is lettered, until the
+// prompt box shows the bonus line that play begins with (`shots`: the simulator's). A
+// press taken while the start sequence runs starts it over, so F2 goes again only while
+// the prompt still stands a while after a press: one before the trap is bound, or taken
+// as the pause's resume, is lost.
+const kPressLost = 3000;  // ms
+
+async function startGame(page, shots, pressStart = () => page.keyboard.press('F2')) {
+  const until = Date.now() + 30000;
+  let pressed = -Infinity;
+  for (;;) {
+    const pixels = await canvasPixels(page);
+    if (firstDifference(pixels, shots['bonus_line.png'], kPromptBox) === null) return;
     if (Date.now() > until) throw new Error('F2 did not start a game');
-    await pressStart();
-    await sleep(150);
+    if (Date.now() - pressed > kPressLost && firstDifference(pixels, shots['title.png'], kPromptText) === null) {
+      await pressStart();
+      pressed = Date.now();
+    }
+    await sleep(100);
   }
 }
 
 // Starts a game and fires a few shots from between the first two bunkers into the
 // formation above; then the formation lands, which takes some 14 s at ?rate=32.
-async function scoreAGame(page, bonusLine) {
-  await startGame(page, bonusLine);
+async function scoreAGame(page, shots) {
+  await startGame(page, shots);
   for (let i = 0; i < 10; ++i) await page.keyboard.press('ArrowRight');
   for (let i = 0; i < 10; ++i) {
     await page.keyboard.press('ArrowUp');
@@ -363,38 +392,24 @@ const storedBest = (page, text = null) => stored(page, 'zymborks', 'ZYMBORHI.DAT
 const oldBest = (page, text = null) => stored(page, '/save', '/save/ZYMBORHI.DAT', text, true);
 const messageOf = (page) => page.$eval('#message', (line) => line.textContent);
 
-// Runs `init` in the game's worker before its scripts: put in front of zymborks.js as
-// the page fetches it, past the service worker.
-async function beforeTheGame(page, init) {
-  const script = fs.readFileSync(path.join(pageDir, 'zymborks.js'), 'utf8');
-  await page.setBypassServiceWorker(true);
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (!request.url().endsWith('/zymborks.js')) return request.continue();
-    return request.respond({ status: 200, contentType: 'text/javascript', body: `(${init})();\n${script}` });
-  });
-}
-
-// Each case in a browser context of its own, so with a storage of its own: `count` tabs,
-// each running `init` in the game's worker before its scripts.
-async function tabs(browser, errors, count, init = null) {
+// Each case in a browser context of its own, so with a storage of its own: `count` tabs.
+async function tabs(browser, errors, count) {
   const context = await browser.createBrowserContext();
   const pages = [];
   for (let i = 0; i < count; ++i) {
     const page = await context.newPage();
     page.on('pageerror', (error) => errors.push(error.message));
-    if (init) await beforeTheGame(page, init);
     pages.push(page);
   }
   return pages;
 }
 
-async function checkStorage(browser, origin, bonusLine, check, errors) {
+async function checkStorage(browser, origin, reference, check, errors) {
   await check('of two tabs the one that ends later keeps the other\'s higher score and shows it at its next title', async () => {
     const [later, first] = await tabs(browser, errors, 2);
     await open(later, origin, '?rate=32');  // its title has read 0
     await open(first, origin, '?rate=32');
-    await scoreAGame(first, bonusLine);
+    await scoreAGame(first, reference);
     await waitInGame(first, () => self.zymborks.saves > 0, 45000);
     const best = await savedBest(first);
     assert.match(best, /^[1-9][0-9]*\r\n$/);
@@ -402,7 +417,7 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
     // a timer: a tab in the background may draw no frames).
     await waitInGame(later, (best) => Module.FS.readFile('/save/ZYMBORHI.DAT', { encoding: 'utf8' }) === best, 5000, best);
     await later.bringToFront();
-    await startGame(later, bonusLine);  // and lose with 0, saved as the best score it read
+    await startGame(later, reference);  // and lose with 0, saved as the best score it read
     await expectTitle(later, best.trim(), 45);
     assert.equal(await savedBest(later), best);
     assert.equal(await storedBest(later), best);
@@ -431,10 +446,10 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
   for (const [what, init, hold, why] of [['aborts', abortWrites, null, 'aborted'],
                                          ['never gets its turn', null, holdTheStore, 'no answer within 3 s']]) {
     await check(`a write transaction that ${what}: the game goes on past GAME OVER with the best score for the session, and the page says so`, async () => {
-      const [page] = await tabs(browser, errors, 1, init);
-      await open(page, origin, '?rate=32');
+      const [page] = await tabs(browser, errors, 1);
+      await open(page, init ? await faultyOrigin(init) : origin, '?rate=32');
       if (hold) await hold(page);
-      await scoreAGame(page, bonusLine);
+      await scoreAGame(page, reference);
       await waitInGame(page, () => Module.FS.readFile('/save/ZYMBORHI.DAT', { encoding: 'utf8' }) !== '0\r\n', 45000);
       const best = await savedBest(page);
       await expectTitle(page, best.trim(), 15);
@@ -447,8 +462,8 @@ async function checkStorage(browser, origin, bonusLine, check, errors) {
   for (const [what, init, why] of [['without IndexedDB', () => Object.defineProperty(self, 'indexedDB', { value: undefined }), 'it has no IndexedDB'],
                                    ['with an IndexedDB that never answers', () => { IDBFactory.prototype.open = () => ({}); }, 'no answer within 3 s']]) {
     await check(`${what} the game plays, and the page says the best score is kept for the session`, async () => {
-      const [page] = await tabs(browser, errors, 1, init);
-      await open(page, origin, '?rate=32');
+      const [page] = await tabs(browser, errors, 1);
+      await open(page, await faultyOrigin(init), '?rate=32');
       await expectTitle(page, '0', 20);
       assert.equal(await messageOf(page), `The best score cannot be kept in this browser (${why}): it is kept while this page is open.`);
       await page.browserContext().close();
@@ -566,7 +581,7 @@ async function watchForShot(page, rows = [kShotField[1], kShotField[3]]) {
 // Pause shows the pause line and Start goes on.
 async function playBy(page, input, reference) {
   const bonusLine = reference['bonus_line.png'];
-  await startGame(page, bonusLine, () => input.press('F2'));
+  await startGame(page, reference, () => input.press('F2'));
   const from = await cannonAt(page);
   await input.hold('Right', 700);
   const moved = await cannonAt(page) - from;
@@ -703,17 +718,16 @@ async function checkGamepad(browser, origin, reference, check, errors) {
 
 // Where a worker can neither draw into the canvas nor wait for the browser's frames
 // (Safari before 16.4), the page puts the rows the game posts.
-async function checkWithoutOffscreenCanvas(browser, origin, reference, check, errors) {
+async function checkWithoutOffscreenCanvas(browser, reference, check, errors) {
   const page = await newWindow(browser, errors);
   await page.setViewport({ width: 1300, height: 1000 });
   await page.evaluateOnNewDocument(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
-  await beforeTheGame(page, () => { delete self.requestAnimationFrame; });
-  await open(page, origin, '');
+  await open(page, await faultyOrigin(() => { delete self.requestAnimationFrame; }), '');
   await check('with no canvas or frames for the worker, the page puts the rows the game posts: the title, F2, F1', async () => {
     assert.equal(await page.evaluate(() => window.zymborks.offscreen), false);
     assert.equal(await inGame(page, () => typeof requestAnimationFrame), 'undefined');
     await expectTitle(page, '0', 30);
-    await startGame(page, reference['bonus_line.png']);
+    await startGame(page, reference);
     await page.keyboard.press('F1');
     await waitForCanvas(page, 'the pause line', 5, (p) => firstDifference(p, reference['pause.png'], kPauseLine) === null);
   });
@@ -737,7 +751,7 @@ async function checkHiddenPage(browser, origin, reference, check, errors) {
   await page.setViewport({ width: 1300, height: 1000 });
   await open(page, origin, '');
   await check('a hidden page holds the game, and shown again goes on from the same moment', async () => {
-    await startGame(page, reference['bonus_line.png']);
+    await startGame(page, reference);
     const cdp = await page.createCDPSession();
     const { windowId } = await cdp.send('Browser.getWindowForTarget');
     const show = (windowState) => cdp.send('Browser.setWindowBounds', { windowId, bounds: { windowState } });
@@ -826,8 +840,7 @@ async function main() {
   ].join('\n') + '\n');
   const bonusLine = reference['bonus_line.png'];  // the prompt box once play has begun
 
-  const server = await serve(pageDir);
-  const origin = server.origin;
+  const origin = await serve(pageDir);
   // The page's audio plays into the browser's own clocked sink, not the machine's sound
   // device: a sound server that is installed but not the user's (ALSA's pulse plugin
   // starts whenever any pulseaudio runs) stops Chromium's output after one burst.
@@ -867,7 +880,7 @@ async function main() {
     });
 
     await check('F2, Left, Up, F1 show the pause line at row 8', async () => {
-      await startGame(page, bonusLine);
+      await startGame(page, reference);
       for (const key of ['ArrowLeft', 'ArrowUp', 'F1']) {
         await page.keyboard.press(key);
         await sleep(50);
@@ -908,7 +921,7 @@ async function main() {
     let best = null;
     await check('a game finished at ?rate=32 saves its score in the browser', async () => {
       await open(page, origin, '?rate=32');
-      await scoreAGame(page, bonusLine);
+      await scoreAGame(page, reference);
       await waitInGame(page, () => self.zymborks.saves > 0, 45000);
       best = await savedBest(page);
       assert.match(best, /^[1-9][0-9]*\r\n$/, 'ZYMBORHI.DAT should hold a score above 0');
@@ -934,18 +947,18 @@ async function main() {
     // Each in a window of its own, side by side: nothing in them hangs on a few
     // milliseconds, as the keys pressed inside an explosion's wait above do.
     await Promise.all([
-      checkStorage(browser, origin, bonusLine, check, errors),
+      checkStorage(browser, origin, reference, check, errors),
       checkPhone(browser, origin, reference, check, errors),
       checkGamepad(browser, origin, reference, check, errors),
       checkDesktop(browser, origin, reference, check, errors),
-      checkWithoutOffscreenCanvas(browser, origin, reference, check, errors),
+      checkWithoutOffscreenCanvas(browser, reference, check, errors),
       checkApp(browser, origin, pageDir, check, errors),
     ]);
     await checkHiddenPage(browser, origin, reference, check, errors);
     assert.deepEqual(errors, [], 'the page raised errors');
   } finally {
     await browser.close();
-    server.close();
+    servers.forEach((stop) => stop());
   }
   console.log(`${passed} passed, 0 failed`);
 }
