@@ -38,14 +38,13 @@ void convert_rows(const Raster& raster, RowSpan rows, ColumnSpan columns, const 
     const int s = placement.scale, left = placement.left;
     // The output columns the asked-for columns cover, and the source columns wholly
     // inside them; a column cut by the output's edge is written pixel by pixel.
-    const int from = std::max(left + columns.first * s, 0), to = std::min(left + columns.end * s, width);
+    const auto [from, to] = placement.columns(columns, width);
     if (from >= to) return;
     const int whole_first = (from - left + s - 1) / s, whole_end = (to - left) / s;
     const std::uint8_t* source = raster.pixels().data();
     auto* out = static_cast<std::uint8_t*>(pixels);
     for (int y = rows.first; y < rows.end; ++y) {
-        const int out_top = placement.top + y * s;
-        const int first_line = std::max(out_top, 0), end_line = std::min(out_top + s, height);
+        const auto [first_line, end_line] = placement.rows({y, y + 1}, height);
         if (first_line >= end_line) continue;
         auto* line = reinterpret_cast<std::uint32_t*>(out + static_cast<std::ptrdiff_t>(first_line) * pitch);
         const std::uint8_t* row = source + static_cast<std::ptrdiff_t>(y) * kScreenWidth;

@@ -1,6 +1,7 @@
 #pragma once
 // The raster as the window and the page show it: rows through the palette into 32-bit
 // pixels, each pixel a whole-number square of them.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -12,6 +13,13 @@ namespace zym {
 // fits, at least 1, centred; a smaller output crops it at scale 1.
 struct Placement {
     int scale = 1, left = 0, top = 0;
+    // The output's columns that the picture's `source` columns cover, cut at its width;
+    // the same for rows and its height.
+    ColumnSpan columns(ColumnSpan source, int width) const { return cut(left, source, width); }
+    RowSpan rows(RowSpan source, int height) const { return cut(top, source, height); }
+    Span cut(int offset, Span source, int size) const {
+        return {std::max(offset + source.first * scale, 0), std::min(offset + source.end * scale, size)};
+    }
 };
 Placement place_picture(int width, int height);
 

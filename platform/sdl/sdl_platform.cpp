@@ -312,12 +312,11 @@ void SdlPlatform::show() {
     // Each span its own band across the changed columns, so the server copies only what
     // changed.
     bands_.clear();
-    const int left = std::max(placement_.left + columns.first * placement_.scale, 0);
-    const int right = std::min(placement_.left + columns.end * placement_.scale, surface->w);
+    const ColumnSpan across = placement_.columns(columns, surface->w);
     for (const RowSpan rows : spans) {
-        const int top = std::max(placement_.top + rows.first * placement_.scale, 0);
-        const int bottom = std::min(placement_.top + rows.end * placement_.scale, surface->h);
-        if (bottom > top && right > left) bands_.push_back({left, top, right - left, bottom - top});
+        const RowSpan lines = placement_.rows(rows, surface->h);
+        if (!lines.empty() && !across.empty())
+            bands_.push_back({across.first, lines.first, across.end - across.first, lines.end - lines.first});
     }
     if (!bands_.empty()) SDL_UpdateWindowSurfaceRects(window_, bands_.data(), static_cast<int>(bands_.size()));
 }
