@@ -207,19 +207,19 @@ web:
 	@test -s $(WEB_BUILD_DIR)/zymborks.js && test -s $(WEB_BUILD_DIR)/zymborks.wasm || \
 	  { echo "emcc made no zymborks.js beside zymborks.wasm (is node-acorn in /usr/share/nodejs?)"; exit 1; }
 	@rm -rf $(WEB_DIR).new && mkdir -p $(WEB_DIR).new && \
-	cp app/index.html app/manifest.webmanifest app/licences.txt platform/web/page.js $(WEB_BUILD_DIR)/zymborks.js \
+	cp app/page/index.html app/page/manifest.webmanifest packaging/licences.txt app/page/page.js $(WEB_BUILD_DIR)/zymborks.js \
 	  $(WEB_BUILD_DIR)/zymborks.wasm $(WEB_BUILD_DIR)/icon-*.png $(WEB_BUILD_DIR)/icon.svg $(WEB_DIR).new/ && \
 	cp LICENSE $(WEB_DIR).new/LICENSE.txt && cp /usr/share/common-licenses/GPL-2 $(WEB_DIR).new/GPL-2.txt && \
 	(cd $(WEB_DIR).new && files=$$(ls) && \
 	 sed -e "s/@BUILD@/$$(cat $$files | sha256sum | cut -c1-16)/" -e "s|@FILES@|$$(printf "'%s', " $$files)|" \
-	   $(CURDIR)/app/service_worker.js > service_worker.js && \
+	   $(CURDIR)/app/page/service_worker.js > service_worker.js && \
 	 gzip -9 -k -n *.html *.js *.wasm *.webmanifest *.svg *.txt) && \
 	rm -rf $(WEB_DIR) && mv $(WEB_DIR).new $(WEB_DIR) && echo "$(WEB_DIR)/: $$(ls $(WEB_DIR) | grep -v '\.gz$$' | xargs)"
 
 # The page on http://127.0.0.1:$(WEB_PORT)/, compressed (add ?rate=N to run the game N
 # times faster).
 serve-web: web
-	python3 platform/web/serve.py $(WEB_DIR) $(WEB_PORT)
+	python3 app/page/serve.py $(WEB_DIR) $(WEB_PORT)
 
 # The page's test drives Debian's Chromium with puppeteer-core from npm, at the version
 # in tests/web/package-lock.json. Where no browser can be installed the test says so and
@@ -239,9 +239,9 @@ web-test-deps:
 # that two clones of one commit give the same bytes.
 windows:
 	$(call need,$(WINDOWS_PACKAGES))
-	app/windows/build_sdl2.sh $(abspath $(WINDOWS_DIR)) $(JOBS)
+	packaging/windows/build_sdl2.sh $(abspath $(WINDOWS_DIR)) $(JOBS)
 	cmake -S . -B $(WINDOWS_DIR)/game -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=OFF \
-	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/app/windows/mingw-w64.cmake -DSDL2_DIR=$(abspath $(WINDOWS_DIR))/sdl2/lib/cmake/SDL2
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/mingw-w64.cmake -DSDL2_DIR=$(abspath $(WINDOWS_DIR))/sdl2/lib/cmake/SDL2
 	cmake --build $(WINDOWS_DIR)/game -j $(JOBS)
 	@stage=$(WINDOWS_DIR)/zymborks-$(VERSION) && rm -rf $$stage && \
 	cmake --install $(WINDOWS_DIR)/game --prefix $$stage > /dev/null && \
@@ -250,7 +250,7 @@ windows:
 	(cd $(WINDOWS_DIR) && find zymborks-$(VERSION) | LC_ALL=C sort | \
 	 TZ=UTC zip -q -X -@ $(notdir $(WINDOWS_ZIP))) && \
 	makensis -V2 -DVERSION=$(VERSION) -DSOURCE=$(abspath $(WINDOWS_DIR))/zymborks-$(VERSION) \
-	  -DOUTFILE=$(abspath $(WINDOWS_DIR))/zymborks-$(VERSION)-setup.exe app/windows/zymborks.nsi && \
+	  -DOUTFILE=$(abspath $(WINDOWS_DIR))/zymborks-$(VERSION)-setup.exe packaging/windows/zymborks.nsi && \
 	ls -l $(WINDOWS_ZIP) $(WINDOWS_DIR)/zymborks-$(VERSION)-setup.exe
 
 # The zip built again from a copy of this tree in another folder, SDL2 and all (part of

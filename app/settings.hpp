@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/options.hpp"
-#include "platform/sdl/bindings.hpp"
+#include "backends/sdl/bindings.hpp"
 
 namespace zym {
 

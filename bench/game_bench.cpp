@@ -3,7 +3,7 @@
 // wave change.
 #include <benchmark/benchmark.h>
 
-#include "platform/sim/sim_platform.hpp"
+#include "backends/sim/sim_platform.hpp"
 #include "play/game.hpp"
 
 namespace zym {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/picture.hpp"
+#include "timeline/picture.hpp"
 
 namespace zym {
 namespace {

@@ -2,7 +2,7 @@
 // music ticker, and presenting-free busy-waits on the virtual clock.
 #include <benchmark/benchmark.h>
 
-#include "platform/sim/sim_platform.hpp"
+#include "backends/sim/sim_platform.hpp"
 #include "services/services.hpp"
 
 namespace zym {

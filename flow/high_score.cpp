@@ -5,8 +5,8 @@
 #include <cstring>
 #include <utility>
 
-#include "flow/file_system.hpp"
 #include "services/errors.hpp"
+#include "system/file_system.hpp"
 
 namespace zym {
 

@@ -6,8 +6,6 @@
 
 namespace zym {
 
-inline constexpr const char* kHighScoreFile = "ZYMBORHI.DAT";
-
 // Reads the first field; throws FatalError ("File not found", "Input past end of file",
 // a bad-format error when the field is not a whole decimal number that fits a score, an
 // access error when the path names no regular file).

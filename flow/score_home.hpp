@@ -1,17 +1,10 @@
 #pragma once
-// Where the player's own files live, the best score and the settings: the player's data
-// and settings folders, as the desktop names them.
+// The best score in the player's data folder: the file made there, holding 0, the
+// first time the game starts.
 #include <filesystem>
 #include <string>
 
 namespace zym {
-
-// The game's folder by the XDG rule, from the environment's values (null or empty:
-// unset; a relative XDG_DATA_HOME is ignored): $XDG_DATA_HOME/zymborks, by default
-// ~/.local/share/zymborks. Throws std::runtime_error when neither says where.
-std::filesystem::path xdg_data_folder(const char* xdg_data_home, const char* home);
-// The same for the settings: $XDG_CONFIG_HOME/zymborks, by default ~/.config/zymborks.
-std::filesystem::path xdg_config_folder(const char* xdg_config_home, const char* home);
 
 // The high-score file in `folder`, made with the folder, holding 0, the first time; a
 // file already there is left as it is. Throws std::runtime_error naming the path on
@@ -20,9 +13,5 @@ std::string prepare_score_file_in(const std::filesystem::path& folder);
 
 // The same in the player's data folder of this system (files::player_data_folder()).
 std::string prepare_player_score_file();
-
-// The settings file zymborks.conf in the player's settings folder of this system
-// (files::player_settings_folder()); empty when the environment names none.
-std::string player_settings_file();
 
 }  // namespace zym

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "flow/file_system.hpp"
 #include "flow/high_score.hpp"
 #include "fuzz/fuzz_input.hpp"
 #include "services/errors.hpp"
+#include "system/file_system.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The music-string player on any statements (one a line) on the virtual clock: it may
 // stop with a run-time error, never crash. A statement can queue minutes of music, so a
 // run stops after a fixed number of waits. Variables as in the draw-string target.
+#include "backends/sim/sim_platform.hpp"
 #include "fuzz_input.hpp"
-#include "platform/sim/sim_platform.hpp"
 #include "services/errors.hpp"
 #include "services/services.hpp"
 

@@ -7,12 +7,14 @@
 #include <functional>
 #include <string>
 
-#include "flow/high_score.hpp"
 #include "services/errors.hpp"
 #include "services/random.hpp"
 #include "services/services.hpp"
 
 namespace zym {
+
+// The high-score file's name, in the current folder by the game's own rule.
+inline constexpr const char* kHighScoreFile = "ZYMBORHI.DAT";
 
 enum class Phase { restart, title_screen, start_wave, march_loop, wave_change, game_over };
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <sstream>
 
-#include "png_reader.hpp"
-#include "window_driver.hpp"
-#include "xvfb.hpp"
+#include "support/png_reader.hpp"
+#include "support/window_driver.hpp"
+#include "support/xvfb.hpp"
 
 namespace zym::testing {
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zym::testing {
 namespace {

@@ -11,14 +11,14 @@
 #include <map>
 #include <sstream>
 
+#include "backends/sim/script.hpp"
+#include "backends/sim/sim_platform.hpp"
 #include "flow/program.hpp"
-#include "platform/recording.hpp"
-#include "platform/sim/script.hpp"
-#include "platform/sim/sim_platform.hpp"
 #include "play/game.hpp"
-#include "png_reader.hpp"
-#include "state_dump.hpp"
-#include "temp_dir.hpp"
+#include "support/png_reader.hpp"
+#include "support/state_dump.hpp"
+#include "support/temp_dir.hpp"
+#include "timeline/recording.hpp"
 
 namespace zym::testing {
 namespace {

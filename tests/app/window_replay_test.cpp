@@ -12,10 +12,10 @@
 #include <memory>
 #include <thread>
 
-#include "png_reader.hpp"
-#include "temp_dir.hpp"
-#include "window_driver.hpp"
-#include "xvfb.hpp"
+#include "support/png_reader.hpp"
+#include "support/temp_dir.hpp"
+#include "support/window_driver.hpp"
+#include "support/xvfb.hpp"
 
 namespace zym::testing {
 namespace {

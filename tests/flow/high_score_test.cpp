@@ -15,9 +15,9 @@
 #include <tuple>
 #include <utility>
 
-#include "flow/file_system.hpp"
 #include "services/errors.hpp"
-#include "temp_dir.hpp"
+#include "support/temp_dir.hpp"
+#include "system/file_system.hpp"
 
 namespace zym::testing {
 namespace {

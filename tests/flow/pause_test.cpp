@@ -1,5 +1,5 @@
 // Pause and quit, and the hidden code prompt.
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 namespace zym::testing {
 namespace {

@@ -1,8 +1,8 @@
 // Program start, the error report, and the game over with its save rule.
 #include "flow/program.hpp"
 
-#include "game_fixture.hpp"
-#include "temp_dir.hpp"
+#include "support/game_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zym::testing {
 namespace {

@@ -1,12 +1,13 @@
 // The best score in the player's data folder (the default): where it goes, the first
 // run's folder and file, and failures that name the path; where the settings file is.
 #include "flow/score_home.hpp"
+#include "system/player_folders.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "temp_dir.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zym::testing {
 namespace {

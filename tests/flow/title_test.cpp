@@ -2,8 +2,8 @@
 #include <sstream>
 
 #include "flow/program.hpp"
-#include "game_fixture.hpp"
-#include "temp_dir.hpp"
+#include "support/game_fixture.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zym::testing {
 namespace {

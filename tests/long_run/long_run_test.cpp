@@ -12,8 +12,8 @@
 #include <map>
 #include <string>
 
-#include "state_dump.hpp"
-#include "temp_dir.hpp"
+#include "support/state_dump.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zym::testing {
 namespace {

@@ -1,5 +1,5 @@
 // Bombs in the bunker cells, at the ground and on the cannon; the cannon-loss sequence.
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 namespace zym::testing {
 namespace {

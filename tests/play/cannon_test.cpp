@@ -1,5 +1,5 @@
 // The cannon's moves and clamps.
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 namespace zym::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The march: its first step, limits and turns, speed-ups, landing and the end of a wave.
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 namespace zym::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The mystery ship: its window at the top, the bonus figures and their erase boxes.
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 namespace zym::testing {
 namespace {

@@ -1,5 +1,5 @@
 // The panel's figures and the bonus cannons.
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 namespace zym::testing {
 namespace {

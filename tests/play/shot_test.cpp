@@ -1,5 +1,5 @@
 // The shot: firing, the row bands and column windows, one alien per shot.
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 namespace zym::testing {
 namespace {

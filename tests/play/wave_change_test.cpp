@@ -1,5 +1,5 @@
 // The wave change: next height, the best score, the icons, and the next wave.
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 namespace zym::testing {
 namespace {

@@ -1,7 +1,7 @@
 // The fixed scene and the panel's bonus line.
 #include <cstring>
 
-#include "game_fixture.hpp"
+#include "support/game_fixture.hpp"
 
 namespace zym::testing {
 namespace {

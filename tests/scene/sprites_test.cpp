@@ -1,8 +1,8 @@
 // Every sprite's pixels, drawn through its shape text, against its picture.
 #include <vector>
 
-#include "game_fixture.hpp"
 #include "scene/shapes.hpp"
+#include "support/game_fixture.hpp"
 
 namespace zym::testing {
 namespace {

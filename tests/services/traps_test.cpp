@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/sim/sim_platform.hpp"
+#include "backends/sim/sim_platform.hpp"
 #include "services/errors.hpp"
 #include "services/services.hpp"
 

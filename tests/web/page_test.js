@@ -109,7 +109,7 @@ const servers = [];
 
 // make serve-web's own server, on a free port; gives its origin.
 function serve(folder, made = false) {
-  const server = spawn('python3', [path.join(__dirname, '../../platform/web/serve.py'), folder, '0'],
+  const server = spawn('python3', [path.join(__dirname, '../../app/page/serve.py'), folder, '0'],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   servers.push(() => {
     server.kill();

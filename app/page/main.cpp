@@ -1,0 +1,54 @@
+// zymborks.js / zymborks.wasm: the game in a web page.
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "backends/web/web_platform.hpp"
+#include "flow/high_score.hpp"
+#include "flow/program.hpp"
+#include "play/game.hpp"
+#include "services/errors.hpp"
+
+extern "C" void zym_ended(int status);
+
+namespace {
+std::string score_error;
+const zym::Game* the_game = nullptr;
+}
+
+// The page's storage compares best scores by the game's own reading rule: the score the
+// file at `path` holds, or -1 when the game would refuse it, zym_score_error() saying why.
+extern "C" EMSCRIPTEN_KEEPALIVE int zym_read_score(const char* path) {
+    try {
+        return zym::read_high_score(path);
+    } catch (const zym::FatalError& e) {
+        score_error = e.what();
+        return -1;
+    }
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zym_score_error() { return score_error.c_str(); }
+
+// What the page's controls follow: 1 while the game is paused (Quit is offered), 2 while
+// the code prompt waits for text (the phone's keyboard comes up). The page only reads it.
+extern "C" EMSCRIPTEN_KEEPALIVE int zym_game_state() {
+    return the_game ? (the_game->paused ? 1 : 0) | (the_game->code_prompt_open ? 2 : 0) : 0;
+}
+
+int main() {
+    int status = 1;
+    try {
+        zym::WebPlatform platform;
+        zym::Services services(platform);
+        zym::Game game(services);
+        the_game = &game;
+        status = zym::run_program(game);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "zymborks: %s\n", e.what());
+    }
+    the_game = nullptr;
+    zym_ended(status);
+    return status;
+}

@@ -1,0 +1,324 @@
+#include "backends/sdl/sdl_platform.hpp"
+
+#include <algorithm>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <utility>
+
+#include "services/errors.hpp"
+#include "services/raster.hpp"
+
+namespace zym {
+
+namespace {
+
+constexpr Nanos kMillisecond = 1'000'000;
+
+bool audio_driver_is(const char* name) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && SDL_strcmp(driver, name) == 0;
+}
+
+[[noreturn]] void sdl_failure(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+
+}  // namespace
+
+Nanos SdlPlatform::steady_now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+SdlPlatform::SdlPlatform(const Options& options)
+    : keys_(options.bindings),
+      sound_wanted_(options.sound),
+      volume_(options.volume),
+      burst_wanted_(options.audio_burst) {
+    // A windowed game has no reason to turn the desktop's compositor off, and the picture
+    // goes to the window surface: no GL context, which would cost far more than it gives.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) sdl_failure("cannot start the display");
+    pads_ = std::make_unique<Gamepads>(options.bindings);
+
+    // The largest whole scale whose window fits the usable desktop: the default, and the
+    // most a scale asked for gets.
+    SDL_Rect usable;
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const int fits = known ? std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight)) : 1;
+    int scale = options.scale > 0 ? options.scale : fits;
+    if (known && scale > fits) {
+        std::cerr << "zymborks: a window at scale " << scale << " does not fit the desktop (" << usable.w << " x "
+                  << usable.h << "): scale " << fits << " instead\n";
+        scale = fits;
+    }
+    SDL_DisplayMode mode;
+    Nanos refresh = kSecond / 60;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refresh = kSecond / mode.refresh_rate;
+    set_refresh_interval(refresh);
+    // A wait that ends before the next refresh is not slept: its wake-up would show
+    // nothing the display could.
+    set_run_ahead();
+
+    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+    if (!window_) sdl_failure("cannot open the window");
+    SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+    find_display_connection();
+    if (options.fullscreen) set_full_screen(true);
+    SDL_StartTextInput();
+    record_to(options.record);
+    if (const char* path = std::getenv("ZYM_TRACE")) {
+        trace_ = std::make_unique<std::ofstream>(path);
+        trace_sound_ = std::fopen((std::string(path) + ".pcm").c_str(), "wb");
+    }
+    open_sound();
+}
+
+SdlPlatform::~SdlPlatform() {
+    close_sound();
+    pads_.reset();
+    if (trace_sound_) std::fclose(trace_sound_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+}
+
+void SdlPlatform::connect(KeySink* keys, TickSink* ticks, Raster* picture) {
+    Platform::connect(keys, ticks, picture);
+    window_changed_ = true;
+}
+
+// --- sound ---
+
+void SdlPlatform::open_sound() {
+    if (!sound_wanted_ || audio_ != 0) return;
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        sound_wanted_ = false;
+    } else {
+        SDL_AudioSpec want{};
+        want.freq = kSampleRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        // SDL's dummy driver sleeps whole milliseconds between callbacks: a burst of whole
+        // milliseconds keeps it in time.
+        const bool dummy = audio_driver_is("dummy");
+        const int whole_ms = kSampleRate / 1000;
+        want.samples =
+            static_cast<Uint16>(dummy ? std::max(whole_ms, burst_wanted_ / whole_ms * whole_ms) : burst_wanted_);
+        want.callback = &SdlPlatform::audio_callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        // The stream is rendered at 48 kHz mono, sample for sample; a real device may
+        // choose its own burst (SDL 2.26's dummy driver crashes on closing when allowed to).
+        audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, dummy ? 0 : SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+        if (audio_ != 0) burst_ = have.samples;
+    }
+    if (audio_ == 0) {
+        sound_wanted_ = false;
+        if (!std::exchange(told_no_sound_, true)) std::cerr << "no sound device: playing silently\n";
+        return;
+    }
+    sound_started(&SdlPlatform::steady_now, burst_, volume_);
+    SDL_PauseAudioDevice(audio_, 0);
+}
+
+void SdlPlatform::close_sound() {
+    if (audio_ == 0) return;
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+}
+
+void SdlPlatform::audio_callback(void* self, Uint8* stream, int bytes) {
+    auto* platform = static_cast<SdlPlatform*>(self);
+    platform->stream_->render(reinterpret_cast<std::int16_t*>(stream), bytes / 2);
+    if (platform->trace_sound_) std::fwrite(stream, 1, static_cast<std::size_t>(bytes), platform->trace_sound_);
+}
+
+void SdlPlatform::set_sound_quiet(bool quiet) {
+    if (quiet) {
+        // SDL's ALSA driver looks for new devices ten times a second for as long as its
+        // audio runs at all, device or none: it goes while the game holds.
+        const bool alsa = audio_driver_is("alsa");
+        close_sound();
+        if (alsa) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else if (sound_wanted_) {
+        open_sound();
+    }
+}
+
+// --- keys ---
+
+void SdlPlatform::trace(char what) {
+    if (!trace_) return;
+    *trace_ << what << ' ' << real_now();
+    if (what == 'w') *trace_ << ' ' << now();
+    *trace_ << '\n';
+}
+
+void SdlPlatform::present() { trace('w'); }
+
+void SdlPlatform::set_full_screen(bool full) {
+    if (managed()) {
+        // In the desktop's own mode: the window manager makes the window cover the screen
+        // and gives it back as it was.
+        SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (full) {
+        // With no window manager SDL would only think the window covered the screen: it is
+        // moved and sized to cover it here, and put back as it was.
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_Rect screen;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &screen) != 0) return;
+        SDL_SetWindowPosition(window_, screen.x, screen.y);
+        SDL_SetWindowSize(window_, screen.w, screen.h);
+    } else {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    full_screen_ = full;
+    SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
+    window_changed_ = true;
+}
+
+void SdlPlatform::handle(const SDL_Event& event, Nanos when) {
+    switch (event.type) {
+        case SDL_QUIT: throw ProgramExit{0};
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESTORED: window_changed_ = true; break;
+                // Keys let go elsewhere never come back up here.
+                case SDL_WINDOWEVENT_FOCUS_LOST: released_all(when); break;
+                default: break;
+            }
+            break;
+        case SDL_KEYDOWN: {
+            const SDL_Keysym& key = event.key.keysym;
+            // The desktop's repeats, and the text they type, are not the game's: it makes
+            // its own, the same on every machine.
+            suppress_text_ = event.key.repeat != 0;
+            if (event.key.repeat) break;
+            if ((key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER) &&
+                (key.mod & KMOD_ALT)) {
+                set_full_screen(!full_screen_);
+                break;
+            }
+            // The desktop's own way to quit a program, as closing the window does; by the
+            // layout's letter, as desktop shortcuts go.
+            if (key.sym == SDLK_q && (key.mod & KMOD_CTRL)) throw ProgramExit{0};
+            const KeyPress press = keys_[key.scancode];
+            if (press.code == 0 && press.ch == 0) break;
+            // A bound key, or a keypad arrow, must not also type its character.
+            suppress_text_ = press.ch == 0;
+            trace('k');
+            arrived(press, when, key.scancode);
+            break;
+        }
+        case SDL_KEYUP: released(event.key.keysym.scancode, when); break;
+        case SDL_TEXTINPUT:
+            if (std::exchange(suppress_text_, false)) break;
+            for (const char* c = event.text.text; *c; ++c)
+                if (*c >= ' ' && *c <= '~') arrived({0, *c}, when, -1);
+            break;
+        default:
+            for (const Gamepads::Change& change : pads_->handle(event)) {
+                if (change.down) arrived(change.key, when, change.source);
+                else released(change.source, when);
+            }
+            break;
+    }
+}
+
+void SdlPlatform::pump_events() {
+    last_pump_ = real_now();
+    SDL_PumpEvents();
+}
+
+void SdlPlatform::wait_events(Nanos deadline, Wait) { take_events(deadline); }
+
+bool SdlPlatform::take_input() { return take_events(real_now()); }
+
+bool SdlPlatform::take_events(Nanos deadline) {
+    const Nanos now = real_now();
+    const Nanos left = deadline == kForever ? kForever : std::max<Nanos>(deadline - now, 0);
+    // Only the display can bring anything but a gamepad plugged in, which SDL looks for
+    // when events are pumped. A pump costs several calls into the display's connection:
+    // with no pad, the game sleeps on the connection to the nanosecond and pumps when it
+    // has something, and once a second for the pads (and the screen saver SDL holds off).
+    const Nanos look = last_pump_ + kSecond;
+    std::optional<bool> ready;
+    if (SDL_NumJoysticks() == 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        ready = sleep_on_display(now < look ? std::min(left, look - now) : 0);
+    if (ready) {
+        if (!*ready && real_now() < look) return false;
+        pump_events();
+    } else {
+        pump_events();
+        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && left > 0) {
+            // SDL waits in whole milliseconds: rounded up, every deadline being absolute.
+            const Nanos ms = std::min<Nanos>((left + kMillisecond - 1) / kMillisecond, 1'000'000);
+            if (SDL_WaitEventTimeout(nullptr, left == kForever ? -1 : static_cast<int>(ms)) == 0) return false;
+        }
+    }
+    const Nanos when = real_now();
+    bool any = false;
+    SDL_Event event;
+    for (; SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0; any = true) handle(event, when);
+    return any;
+}
+
+// --- picture ---
+
+bool SdlPlatform::picture_changed() { return window_changed_ || (picture_ && picture_->rows_changed()); }
+
+void SdlPlatform::show() {
+    if (!picture_) return;
+    trace('p');
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) {
+        // Some video drivers have no surface of their own: SDL then makes one through a
+        // renderer, which needs the acceleration it was told to leave alone.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
+        surface = SDL_GetWindowSurface(window_);
+        if (!surface) sdl_failure("cannot draw in the window");
+    }
+    if (surface->format->BytesPerPixel != 4) throw std::runtime_error("the window's pixels are not 32-bit");
+    const ChangedRows changed = picture_->take_changed_rows();
+    std::vector<RowSpan> spans = changed.spans();
+    ColumnSpan columns = changed.columns();
+    const bool whole = window_changed_ || surface != surface_;
+    if (whole) {
+        // A new size or a new surface: black around the picture, and all of it drawn.
+        surface_ = surface;
+        placement_ = place_picture(surface->w, surface->h);
+        for (int i = 0; i < 16; ++i) colours_[i] = SDL_MapRGB(surface->format, kPalette[i].r, kPalette[i].g, kPalette[i].b);
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        spans = {{0, kScreenHeight}};
+        columns = {0, kScreenWidth};
+        window_changed_ = false;
+    }
+    if (spans.empty()) return;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    for (const RowSpan rows : spans)
+        convert_rows(*picture_, rows, columns, colours_, placement_, surface->pixels, surface->pitch, surface->w,
+                     surface->h);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    // Each span its own band across the changed columns, so the server copies only what
+    // changed.
+    bands_.clear();
+    const ColumnSpan across = placement_.columns(columns, surface->w);
+    for (const RowSpan rows : spans) {
+        const RowSpan lines = placement_.rows(rows, surface->h);
+        if (!lines.empty() && !across.empty())
+            bands_.push_back({across.first, lines.first, across.end - across.first, lines.end - lines.first});
+    }
+    if (!bands_.empty()) SDL_UpdateWindowSurfaceRects(window_, bands_.data(), static_cast<int>(bands_.size()));
+}
+
+}  // namespace zym

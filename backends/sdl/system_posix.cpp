@@ -1,0 +1,90 @@
+// What the window does its own way on Linux and the other POSIX desktops: the video
+// driver from the environment, a quiet ALSA, sleeping on the X server's connection,
+// whether a window manager runs.
+// Apart from the rest: X11's headers define macros (KeyPress, None, Bool) that would
+// clash with the game's names.
+#include <dlfcn.h>
+#include <poll.h>
+
+#include <cstdlib>
+
+#include "backends/sdl/desktop.hpp"
+#include "backends/sdl/sdl_platform.hpp"
+// After the game's headers, whose names its macros would change.
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+
+namespace zym {
+
+namespace desktop {
+
+namespace {
+
+// The shape of ALSA's error handler: file, line, function, error number, then a printf
+// format and its arguments.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+void say_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+bool choose_video_driver() {
+    const auto drivers =
+        video_drivers(std::getenv("SDL_VIDEODRIVER"), std::getenv("WAYLAND_DISPLAY"), std::getenv("DISPLAY"));
+    if (!drivers) return false;
+    if (!drivers->empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers->c_str());
+    return true;
+}
+
+void quiet_sound_library() {
+    // Kept loaded for the whole run: SDL opens the same library and the handler must stay.
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto* set_handler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set_handler(&say_nothing);
+}
+
+// The system's sleeps are exact to the nanosecond already.
+FineTimer::FineTimer() = default;
+FineTimer::~FineTimer() = default;
+
+}  // namespace desktop
+
+void SdlPlatform::find_display_connection() {
+    SDL_SysWMinfo system;
+    SDL_VERSION(&system.version);
+    if (!SDL_GetWindowWMInfo(window_, &system) || system.subsystem != SDL_SYSWM_X11) return;
+    display_ = system.info.x11.display;
+    display_fd_ = ConnectionNumber(system.info.x11.display);
+}
+
+bool SdlPlatform::managed() const {
+    // Off X, a compositor always does.
+    if (!display_) return true;
+    // A running window manager names its window on the root window's property.
+    Display* display = static_cast<Display*>(display_);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const bool named = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data) == Success &&
+                       count == 1;
+    if (data) XFree(data);
+    return named;
+}
+
+std::optional<bool> SdlPlatform::sleep_on_display(Nanos sleep) {
+    if (display_fd_ < 0) return std::nullopt;
+    // Events that Xlib read while waiting for a reply (SDL syncs after every picture)
+    // wait in its queue, where the connection no longer shows them.
+    if (QLength(static_cast<Display*>(display_)) > 0) return true;
+    pollfd display{display_fd_, POLLIN, 0};
+    const timespec timeout{static_cast<time_t>(sleep / kSecond), static_cast<long>(sleep % kSecond)};
+    return ppoll(&display, 1, &timeout, nullptr) != 0;
+}
+
+}  // namespace zym

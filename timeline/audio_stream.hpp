@@ -1,0 +1,95 @@
+#pragma once
+// The sound as a device plays it: stamped tone changes in from the game's thread, 48 kHz
+// samples out on the device's, tied to the timeline only when told to anchor and
+// otherwise counted, never re-timed. Nothing here waits or locks.
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "timeline/square_wave.hpp"
+#include "timeline/timeline.hpp"
+
+namespace zym {
+
+// A single-producer, single-consumer queue that never blocks either side: the game
+// hands the audio callback what it needs through it.
+template <typename T, std::size_t N>
+class SpscRing {
+public:
+    bool push(const T& item) {
+        const std::size_t tail = tail_.load(std::memory_order_relaxed);
+        if (tail - head_.load(std::memory_order_acquire) == N) return false;
+        items_[tail % N] = item;
+        tail_.store(tail + 1, std::memory_order_release);
+        return true;
+    }
+    bool pop(T& item) {
+        const std::size_t head = head_.load(std::memory_order_relaxed);
+        if (head == tail_.load(std::memory_order_acquire)) return false;
+        item = items_[head % N];
+        head_.store(head + 1, std::memory_order_release);
+        return true;
+    }
+
+private:
+    std::array<T, N> items_{};
+    std::atomic<std::size_t> head_{0}, tail_{0};
+};
+
+class AudioStream {
+public:
+    // `clock`: the real clock the timeline is paced by; `burst`: the samples the device
+    // asks for at a time. The stream plays three bursts, and at least 32 ms, behind the
+    // timeline, so changes are always stamped ahead of it. `volume`: percent of the
+    // simulator's level. It lives while the device closes and opens again: the wave's
+    // phase runs on as the timeline's does.
+    AudioStream(Nanos (*clock)(), int burst, int volume = 100);
+
+    // Game thread, each message with `horizon`, a sample no change still to come is
+    // stamped before. A tone change; nothing but the horizon; changes stamped in `sample`
+    // or later forgotten (they were told ahead and will not be made), the horizon back
+    // where it is; the stream's count tied to the timeline again.
+    void tone(ToneChange change, std::int64_t horizon) { send({Message::Kind::tone, change, 0, horizon}); }
+    void known(std::int64_t horizon) { send({Message::Kind::known, {}, 0, horizon}); }
+    void retract(std::int64_t sample, std::int64_t horizon) {
+        send({Message::Kind::retract, {sample, 0}, 0, horizon});
+    }
+    void anchor(Nanos timeline_start, std::int64_t horizon) {
+        send({Message::Kind::anchor, {}, timeline_start, horizon});
+    }
+    // Audio thread: the next `count` samples. The count moves to a new anchor only where
+    // nothing sounds and nothing is to change, and in silence it never runs past what the
+    // game has told: no note is cut, moved or stretched for either.
+    void render(std::int16_t* out, int count);
+    // The timeline's sample that the next one rendered stands for.
+    std::int64_t position() const { return wave_.position(); }
+    // A device opened again may take another burst: the lead follows it. Only while no
+    // callback runs.
+    void set_burst(int burst);
+    // A device that plays what it renders only after a queue (the page's, bursts rendered
+    // ahead) says how many samples the queue holds: a change is played that much later.
+    void set_queued(int samples) { queued_ = samples; }
+    // How long after the moment it is stamped for a change has surely been played.
+    Nanos delay() const { return time_of_samples(lead_ + burst_ + queued_); }
+
+private:
+    struct Message {
+        enum class Kind { tone, known, retract, anchor } kind = Kind::tone;
+        ToneChange change;         // tone; retract: from its sample
+        Nanos timeline_start = 0;  // anchor: the real time of logical time 0
+        std::int64_t horizon = 0;
+    };
+    void send(const Message& message);
+
+    Nanos (*clock_)();
+    int burst_;
+    std::int64_t lead_;
+    int queued_ = 0;
+    SpscRing<Message, 4096> ring_;
+    SquareWave wave_;
+    std::int64_t horizon_ = 0;
+    std::int64_t slip_ = 0;  // samples the count is still to move by, at the next silence
+    bool started_ = false;
+};
+
+}  // namespace zym
