@@ -27,6 +27,7 @@ WINDOWS_PACKAGES := cmake make g++ zlib1g-dev console-data libsdl2-dev dpkg-dev 
 WINDOWS_DIR ?= $(BUILD_DIR)/windows
 VERSION := $(shell sed -n 's/^project.zymborks VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 WINDOWS_ZIP := $(WINDOWS_DIR)/zymborks-$(VERSION)-win64.zip
+WINDOWS_SETUP := $(WINDOWS_DIR)/zymborks-$(VERSION)-setup.exe
 
 # The sanitizer build: the whole suite again, compiled by clang with address and
 # undefined-behaviour checks, where any report ends the program with status 86 and so
@@ -250,11 +251,11 @@ windows:
 	(cd $(WINDOWS_DIR) && find zymborks-$(VERSION) | LC_ALL=C sort | \
 	 TZ=UTC zip -q -X -@ $(notdir $(WINDOWS_ZIP))) && \
 	makensis -V2 -DVERSION=$(VERSION) -DSOURCE=$(abspath $(WINDOWS_DIR))/zymborks-$(VERSION) \
-	  -DOUTFILE=$(abspath $(WINDOWS_DIR))/zymborks-$(VERSION)-setup.exe packaging/windows/zymborks.nsi && \
-	ls -l $(WINDOWS_ZIP) $(WINDOWS_DIR)/zymborks-$(VERSION)-setup.exe
+	  -DOUTFILE=$(abspath $(WINDOWS_SETUP)) packaging/windows/zymborks.nsi && \
+	ls -l $(WINDOWS_ZIP) $(WINDOWS_SETUP)
 
-# The zip built again from a copy of this tree in another folder, SDL2 and all (part of
-# make test): the same bytes.
+# The zip and the installer built again from a copy of this tree in another folder, SDL2
+# and all (part of make test): the same bytes.
 WINDOWS_COPY := $(BUILD_DIR)/windows-copy
 windows-check: windows
 	@rm -rf $(WINDOWS_COPY) && mkdir -p $(WINDOWS_COPY)/tree && \
@@ -262,9 +263,10 @@ windows-check: windows
 	  tar -cf - -T - | tar -xf - -C $(WINDOWS_COPY)/tree && \
 	$(MAKE) -s -C $(WINDOWS_COPY)/tree windows SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) JOBS=$(JOBS) \
 	  > $(WINDOWS_COPY)/build.log 2>&1 || { cat $(WINDOWS_COPY)/build.log; exit 1; }
-	@cmp $(WINDOWS_ZIP) $(WINDOWS_COPY)/tree/$(WINDOWS_ZIP) || \
-	  { echo "$(WINDOWS_ZIP): a copy of the tree built other bytes"; exit 1; }
-	@echo "$$(sha256sum $(WINDOWS_ZIP)): the same from a copy of the tree"
+	@for file in $(WINDOWS_ZIP) $(WINDOWS_SETUP); do \
+	  cmp $$file $(WINDOWS_COPY)/tree/$$file || { echo "$$file: a copy of the tree built other bytes"; exit 1; }; \
+	  echo "$$(sha256sum $$file): the same from a copy of the tree"; \
+	done
 	@rm -rf $(WINDOWS_COPY)
 
 # The Windows game's test runs it under Debian's Wine; where Wine cannot be installed
