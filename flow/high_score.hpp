@@ -1,7 +1,7 @@
 #pragma once
 // The high-score file: one whole number in decimal digits and a carriage return and
-// line feed. It is replaced as a whole when saved, rewritten in place only where no
-// new file can be made beside it.
+// line feed. It is replaced as a whole when saved, rewritten in place only where a new
+// file cannot take its place, or would part it from its other hard links.
 #include <string>
 
 namespace zym {

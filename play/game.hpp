@@ -2,7 +2,9 @@
 // The whole game: one flat set of variables, named as the game's design names them, and
 // the routines that read and write them. Routines take nothing and return nothing; the
 // phases of the program follow each other by jumps that never return (a Jump exception
-// caught by the trampoline in flow/program.cpp).
+// caught by the trampoline in flow/program.cpp). The routines are defined in the layer
+// each belongs to, one file a part: the scene's in scene/, play's in play/, the
+// program's start, title, pause and code prompt in flow/, as listed below.
 #include <array>
 #include <functional>
 #include <string>

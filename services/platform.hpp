@@ -1,6 +1,8 @@
 #pragma once
-// What the services need from the machine they run on. Two back ends implement it:
-// an SDL2 window with real sound, and a virtual machine for tests and scripted runs.
+// What the services need from the machine they run on. The one timeline implements it
+// (timeline/timeline.hpp), and three back ends run on that: an SDL2 window with real
+// sound, the page's worker in a browser, and a virtual machine for tests and scripted
+// runs. The best score's file is kept through the other seam, system/file_system.hpp.
 #include <cstdint>
 #include <vector>
 

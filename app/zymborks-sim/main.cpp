@@ -1,6 +1,6 @@
-// zymborks-sim SCRIPT [--wav FILE]: the game on the virtual machine, driven by a script
-// of timed key presses, picture and state dumps. Same script and high-score file, same
-// bytes out, on every run.
+// zymborks-sim SCRIPT [--wav FILE] [--score-from-recording]: the game on the virtual
+// machine, driven by a script of timed key presses, picture and state dumps. Same script
+// and high-score file, same bytes out, on every run.
 #include <cstring>
 #include <iostream>
 #include <new>
