@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 
 RUN_PACKAGES := cmake g++ make libsdl2-dev libx11-dev zlib1g-dev console-data
-TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xdotool \
+TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool \
                  x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db appstream unzip openbox
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev xvfb xdotool python3 time pulseaudio
 PACKAGE_PACKAGES := $(RUN_PACKAGES) file dpkg-dev lintian
