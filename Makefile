@@ -19,6 +19,8 @@ WEB_PACKAGES := cmake make emscripten node-acorn g++ zlib1g-dev console-data pyt
 WEB_BUILD_DIR ?= $(BUILD_DIR)/web-build
 WEB_DIR ?= $(BUILD_DIR)/web
 WEB_PORT ?= 8000
+# The page's own scripts; the service worker is written from its template.
+PAGE_SCRIPTS := $(filter-out app/page/service_worker.js,$(wildcard app/page/*.js))
 # The Windows build: SDL2 from Debian's source package (it needs dpkg-dev and a deb-src
 # entry, which the target adds as root), the game cross-compiled with mingw-w64, a zip
 # and an NSIS installer. SDL2 is built once into WINDOWS_DIR and reused.
@@ -194,10 +196,10 @@ screenshots: build
 	mkdir -p docs && cp $$work/title.png $$work/play.png $$work/game_over.png $$work/wave2.png docs/ && \
 	rm -rf $$work && echo "docs/: title.png play.png game_over.png wave2.png"
 
-# The page: build/web/ holds index.html, page.js, the game's zymborks.js and zymborks.wasm
-# (run in the page's worker), the icons, the app's manifest, the service worker that
-# keeps them offline, the licences (licences.txt, LICENSE.txt, GPL-2.txt), and a gzip
-# copy of each text file for serve-web. The service worker's cache is named after the
+# The page: build/web/ holds index.html and its scripts (app/page/*.js), the game's
+# zymborks.js and zymborks.wasm (run in the page's worker), the icons, the app's manifest,
+# the service worker that keeps them offline, the licences (licences.txt, LICENSE.txt,
+# GPL-2.txt), and a gzip copy of each text file for serve-web. The service worker's cache is named after the
 # files' contents, so every build that changes one replaces the offline copy.
 # Emscripten's optimiser finds node-acorn only through NODE_PATH; without it emcc leaves
 # a .wasm with no .js, so the pair is checked and moved in together.
@@ -208,7 +210,7 @@ web:
 	@test -s $(WEB_BUILD_DIR)/zymborks.js && test -s $(WEB_BUILD_DIR)/zymborks.wasm || \
 	  { echo "emcc made no zymborks.js beside zymborks.wasm (is node-acorn in /usr/share/nodejs?)"; exit 1; }
 	@rm -rf $(WEB_DIR).new && mkdir -p $(WEB_DIR).new && \
-	cp app/page/index.html app/page/manifest.webmanifest packaging/licences.txt app/page/page.js $(WEB_BUILD_DIR)/zymborks.js \
+	cp app/page/index.html app/page/manifest.webmanifest packaging/licences.txt $(PAGE_SCRIPTS) $(WEB_BUILD_DIR)/zymborks.js \
 	  $(WEB_BUILD_DIR)/zymborks.wasm $(WEB_BUILD_DIR)/icon-*.png $(WEB_BUILD_DIR)/icon.svg $(WEB_DIR).new/ && \
 	cp LICENSE $(WEB_DIR).new/LICENSE.txt && cp /usr/share/common-licenses/GPL-2 $(WEB_DIR).new/GPL-2.txt && \
 	(cd $(WEB_DIR).new && files=$$(ls) && \

@@ -1,5 +1,5 @@
 // The game's side of the page, built into zymborks.js ahead of the WebAssembly glue. The
-// game runs in a worker of the page (page.js), so that its frames cost the page's own
+// game runs in a worker of the page (app/page/), so that its frames cost the page's own
 // thread next to nothing. Here: the waits and the browser's frames, the events the page
 // posts, the picture (drawn into the canvas the page hands over, or posted back for the
 // page to put where a worker cannot draw), the clock that stops while the page is

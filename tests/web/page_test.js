@@ -231,7 +231,7 @@ async function listenToSound(page) {
 
 // True, saying so, when the browser has asked for less than a tenth of the bursts that
 // the time since listening holds: its audio stopped, not the page's.
-const kSampleRate = 48000, kBurst = 1024;  // the page's audio, as page.js asks for it
+const kSampleRate = 48000, kBurst = 1024;  // the page's audio, as sound.js asks for it
 
 async function audioStalled(page) {
   const [bursts, seconds] = await inGame(page, () => [self.bursts, (performance.now() - self.listeningSince) / 1000]);

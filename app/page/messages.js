@@ -1,0 +1,74 @@
+// The page's side of its messages with the game's worker, and the page object that the
+// page's scripts share (window.zymborks, which the page test reads too). The game runs
+// in a worker (zymborks.js, its side in game.js), so that the page's own thread does
+// next to nothing in a frame. Here: posting to the game, what the game posts handled
+// by its name (each script adds those it follows), the events that every key, touch
+// control and pad button ends in, and the message line that tells the player what
+// went wrong.
+var zymborks = (function() {
+  'use strict';
+  var kKeyDown = 1, kKeyUp = 2, kFocusLost = 3, kNoSource = 255;
+
+  var page = {
+    rate: 1,
+    volume: 100,
+    running: false,    // the game's WebAssembly has started
+    polling: false,    // gamepads are being read
+    offscreen: false,  // the game draws into the canvas itself
+    hidden: false,     // the page is hidden, and with it the game held
+    fromGame: {},      // what each message the game posts does, by its name
+  };
+
+  var game = null;   // the worker
+  var sources = {};  // a number for each thing that holds a key down, by name
+
+  page.post = function(message, transfer) {
+    if (game) game.postMessage(message, transfer || []);
+  };
+
+  page.startWorker = function() {
+    game = new Worker('zymborks.js');
+    game.onmessage = function(message) {
+      for (var name in message.data) page.fromGame[name](message.data[name]);
+    };
+    game.onerror = function(error) { page.say('The game stopped with an error (' + (error.message || 'its script failed') + ').'); };
+  };
+
+  page.say = function(text) {
+    var line = document.getElementById('message');
+    if (line) line.textContent = text;
+    if (text) console.log('zymborks: ' + text);
+  };
+
+  page.fromGame.say = page.say;
+  page.fromGame.ended = function(status) {
+    page.say(status === 0 ? 'The game has ended. Reload the page to play again.'
+                          : 'The game stopped with an error. Reload the page to play again.');
+  };
+
+  function queue(kind, source, code, ch) { page.post({ event: kind << 24 | source << 16 | code << 8 | ch }); }
+
+  page.sourceOf = function(name) {
+    if (!sources[name]) sources[name] = Object.keys(sources).length + 1;
+    return Math.min(sources[name], kNoSource - 1);
+  };
+
+  page.hasSource = function(name) { return !!sources[name]; };
+
+  // A key goes down from `source`, giving `code` and `ch` (either may be 0); typed text
+  // comes from page.noSource, as it holds nothing down.
+  page.noSource = kNoSource;
+  page.keyDown = function(source, code, ch) { queue(kKeyDown, source, code, ch); };
+  // Nothing stays held behind the player's back.
+  page.focusLost = function() { queue(kFocusLost, 0, 0, 0); };
+
+  // `name` (a key's place, a touch control, a pad's button) goes down giving `code`, or up.
+  page.press = function(name, code) {
+    page.startSound();
+    page.keyDown(page.sourceOf(name), code, 0);
+  };
+
+  page.letGo = function(name) { queue(kKeyUp, page.sourceOf(name), 0, 0); };
+
+  return page;
+})();
