@@ -1,10 +1,10 @@
 // The page's side of its messages with the game's worker, and the page object that the
 // page's scripts share (window.zymborks, which the page test reads too). The game runs
 // in a worker (zymborks.js, its side in game.js), so that the page's own thread does
-// next to nothing in a frame. Here: posting to the game, what the game posts handled
-// by its name (each script adds those it follows), the events that every key, touch
-// control and pad button ends in, and the message line that tells the player what
-// went wrong.
+// next to nothing in a frame. Here: posting to the game and handling what it posts, by
+// the names and fields of message_table.js (each script handles those it follows), the
+// events that every key, touch control and pad button ends in, and the message line
+// that tells the player what went wrong.
 var zymborks = (function() {
   'use strict';
   var kKeyDown = 1, kKeyUp = 2, kFocusLost = 3, kNoSource = 255;
@@ -19,18 +19,18 @@ var zymborks = (function() {
     fromGame: {},      // what each message the game posts does, by its name
   };
 
-  var game = null;   // the worker
-  var sources = {};  // a number for each thing that holds a key down, by name
+  var toGame = null;  // posts to the game's worker, once it is started
+  var sources = {};   // a number for each thing that holds a key down, by name
 
-  page.post = function(message, transfer) {
-    if (game) game.postMessage(message, transfer || []);
+  // Posts message `name` with `fields` to the game, handing it what `transfer` lists.
+  page.post = function(name, fields, transfer) {
+    if (toGame) toGame(name, fields, transfer);
   };
 
   page.startWorker = function() {
-    game = new Worker('zymborks.js');
-    game.onmessage = function(message) {
-      for (var name in message.data) page.fromGame[name](message.data[name]);
-    };
+    var game = new Worker('zymborks.js');
+    toGame = zymMessages.poster('game', game);
+    game.onmessage = zymMessages.taker('page', page.fromGame);
     game.onerror = function(error) { page.say('The game stopped with an error (' + (error.message || 'its script failed') + ').'); };
   };
 
@@ -40,13 +40,13 @@ var zymborks = (function() {
     if (text) console.log('zymborks: ' + text);
   };
 
-  page.fromGame.say = page.say;
-  page.fromGame.ended = function(status) {
-    page.say(status === 0 ? 'The game has ended. Reload the page to play again.'
-                          : 'The game stopped with an error. Reload the page to play again.');
+  page.fromGame.say = function(message) { page.say(message.text); };
+  page.fromGame.ended = function(message) {
+    page.say(message.status === 0 ? 'The game has ended. Reload the page to play again.'
+                                  : 'The game stopped with an error. Reload the page to play again.');
   };
 
-  function queue(kind, source, code, ch) { page.post({ event: kind << 24 | source << 16 | code << 8 | ch }); }
+  function queue(kind, source, code, ch) { page.post('event', { packed: kind << 24 | source << 16 | code << 8 | ch }); }
 
   page.sourceOf = function(name) {
     if (!sources[name]) sources[name] = Object.keys(sources).length + 1;

@@ -45,17 +45,17 @@
         var out = event.outputBuffer.getChannelData(0), burst = made.ready.shift();
         if (burst) out.set(burst);
         else out.fill(0);
-        page.post({ render: made.run });
+        page.post('render', { run: made.run });
       };
       node.connect(context.destination);
       var follow = function() {
         made.running = context.state === 'running';
         made.allowed = made.allowed || made.running;
         made.ready = [];
-        page.post({ sound: made.running });
+        page.post('sound', { running: made.running });
         if (!made.running) return;
         ++made.run;
-        for (var i = 0; i < kBurstsAhead; ++i) page.post({ render: made.run });
+        for (var i = 0; i < kBurstsAhead; ++i) page.post('render', { run: made.run });
       };
       context.onstatechange = follow;
       follow();
@@ -74,9 +74,9 @@
     page.running = true;
   };
 
-  page.fromGame.quiet = function(quiet) {
+  page.fromGame.quiet = function(message) {
     if (!sound) return;
-    sound.quiet = quiet;
+    sound.quiet = message.quiet;
     page.steerSound();
   };
 

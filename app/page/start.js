@@ -30,7 +30,7 @@
     if (document.hidden === page.hidden) return;
     page.hidden = document.hidden;
     if (page.hidden) page.focusLost();
-    page.post({ hidden: page.hidden });
+    page.post('hidden', { hidden: page.hidden });
     page.steerSound();
   }
 
@@ -46,7 +46,7 @@
     var how = { rate: page.rate, volume: page.volume };
     var canvas = page.handOverCanvas();
     if (canvas) how.canvas = canvas;
-    page.post({ start: how }, canvas ? [canvas] : []);
+    page.post('start', how, canvas ? [canvas] : []);
   }
 
   page.rate = readRate();

@@ -48,7 +48,7 @@
 
   // Each follows the game's state as the game tells it changes.
   page.fromGame.state = function(state) {
-    var held = (state & 1) !== 0, open = (state & 2) !== 0;
+    var held = (state.bits & 1) !== 0, open = (state.bits & 2) !== 0;
     if (held !== paused) document.documentElement.classList.toggle('paused', held);
     paused = held;
     if (open && !promptOpen && touch) typing.focus();

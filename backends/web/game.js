@@ -4,7 +4,8 @@
 // posts, the picture (drawn into the canvas the page hands over, or posted back for the
 // page to put where a worker cannot draw), the clock that stops while the page is
 // hidden, the sound rendered ahead for the page's audio, and the best score's storage
-// (store.js). The game calls in through library.js.
+// (store.js). The game calls in through library.js; the messages to and from the page
+// go by message_table.js.
 var zymGame = (function() {
   'use strict';
   var kWidth = 640, kHeight = 480;
@@ -21,13 +22,16 @@ var zymGame = (function() {
     on: {},            // what each message from the page does, by its name
   };
 
+  // Posts message `name` with `fields` to the page (message_table.js).
+  game.post = zymMessages.poster('page', self);
+
   var events = [];
   // The game's way back while it waits, and the number of that wait: a wait that an
   // event ended, or that a hidden page holds, leaves its timer or frame to come to
   // nothing rather than cancel it, so a wait that ends on its own costs only that.
   var wake = null, waits = 0;
 
-  game.say = function(text) { postMessage({ say: text }); };
+  game.say = function(text) { game.post('say', { text: text }); };
 
   // Runs `task` after `ms` milliseconds, rounded up to whole ones: the browser counts
   // delays in whole milliseconds, and a task run early would only make the game ask
@@ -48,7 +52,7 @@ var zymGame = (function() {
   }
 
   game.on.event = function(event) {
-    events.push(event);
+    events.push(event.packed);
     wakeGame();
   };
 
@@ -57,9 +61,9 @@ var zymGame = (function() {
   var hiddenSince = null, hiddenFor = 0;
   game.now = function() { return (hiddenSince === null ? performance.now() : hiddenSince) - hiddenFor; };
 
-  game.on.hidden = function(hidden) {
-    if (hidden === (hiddenSince !== null)) return;
-    if (hidden) {
+  game.on.hidden = function(page) {
+    if (page.hidden === (hiddenSince !== null)) return;
+    if (page.hidden) {
       hiddenSince = performance.now();
     } else {
       hiddenFor += performance.now() - hiddenSince;
@@ -138,7 +142,7 @@ var zymGame = (function() {
   var state = 0;
   function followGame() {
     var now = Module['_zym_game_state']();
-    if (now !== state) postMessage({ state: now });
+    if (now !== state) game.post('state', { bits: now });
     state = now;
   }
 
@@ -155,29 +159,29 @@ var zymGame = (function() {
       game.picture.putImageData(image, 0, 0, left, first, right - left, end - first);
     } else {
       var rows = HEAPU8.slice(pixels + first * kWidth * 4, pixels + end * kWidth * 4);
-      postMessage({ rows: { first: first, pixels: rows } }, [rows.buffer]);
+      game.post('rows', { first: first, pixels: rows }, [rows.buffer]);
     }
     followGame();
   };
 
-  game.on.sound = function(running) { game.soundRunning = running ? 1 : 0; };
+  game.on.sound = function(audio) { game.soundRunning = audio.running ? 1 : 0; };
 
   // The page's audio asks for a burst as it plays one, so that a few stand ready there;
   // each goes back with the number of the run it was asked for. Silence goes as null.
-  game.on.render = function(run) {
+  game.on.render = function(asked) {
     var at = game.running ? Module['_zym_render_sound'](kBurst) : 0, burst = null;
     if (at) {
       burst = new Float32Array(kBurst);
       for (var i = 0, from = at >> 1; i < kBurst; ++i) burst[i] = HEAP16[from + i] / 32768;
     }
-    postMessage({ burst: { run: run, samples: burst } }, burst ? [burst.buffer] : []);
+    game.post('burst', { run: asked.run, samples: burst }, burst ? [burst.buffer] : []);
   };
 
   // While the game holds and everything has played, the page's audio stops, so a paused
   // page costs nothing; it runs again when the game goes on.
-  game.soundQuiet = function(quiet) { postMessage({ quiet: quiet }); };
+  game.soundQuiet = function(quiet) { game.post('quiet', { quiet: quiet }); };
 
-  game.ended = function(status) { postMessage({ ended: status }); };
+  game.ended = function(status) { game.post('ended', { status: status }); };
 
   // The game starts once the page has said how: its options, and the canvas, where the
   // browser lets a worker draw into it.
@@ -196,12 +200,10 @@ var zymGame = (function() {
   });
   Module['onRuntimeInitialized'] = function() {
     game.running = true;
-    postMessage({ running: true });
+    game.post('running', {});
   };
 
-  self.onmessage = function(message) {
-    for (var name in message.data) game.on[name](message.data[name]);
-  };
+  self.onmessage = zymMessages.taker('game', game.on);
   self.zymborks = game;
   return game;
 })();

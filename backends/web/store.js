@@ -196,13 +196,13 @@
   // to reset the score to 0, and once the player has said yes, this stores it.
   function offerReset() {
     var damaged = scoreOf(kFile).error;
-    if (damaged) postMessage({ damaged: damaged });
+    if (damaged) zymGame.post('damaged', { why: damaged });
   }
 
   zymGame.on.reset = function() {
     transaction(db, kFiles, 'readwrite', function(files) { files.put(bytesOf(kFirst), kName); }, function(error) {
       if (error) notKept(error);
-      postMessage({ reset: error || null });
+      zymGame.post('reset', { error: error || null });
     });
   };
 

@@ -15,6 +15,7 @@ const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const vm = require('node:vm');
 const zlib = require('node:zlib');
 
 const kSkip = 77;
@@ -346,7 +347,7 @@ async function pressWhenTheShotHits(page, key) {
         seen = false;  // gone at the top or into a bunker, or its explosion was never put
       } else if (seen !== false) {
         self.hit = picture.getImageData(0, 0, 640, 480).data;
-        game.on.event(1 << 24 | 200 << 16 | code << 8);  // the key goes down, from a source of its own
+        game.on.event({ packed: 1 << 24 | 200 << 16 | code << 8 });  // the key goes down, from a source of its own
         game.showRows = show;
       }
     };
@@ -501,6 +502,35 @@ async function checkStorage(browser, origin, reference, check, errors) {
     assert.equal(await storedBest(page), '0\r\n');
     assert.deepEqual(answers, []);
     await page.browserContext().close();
+  });
+}
+
+// --- the messages between the page and the game's worker ------------------------------
+
+// The table both sides post and take their messages through, on its own.
+async function checkMessageTable(check) {
+  await check('a message or a field the table does not name is an error where it is posted, one not handled where it comes', async () => {
+    const table = fs.readFileSync(path.join(pageDir, 'message_table.js'), 'utf8');
+    const { zymMessages } = vm.runInNewContext(`${table}; ({ zymMessages })`);
+    const posted = [];
+    const post = zymMessages.poster('game', { postMessage: (message, transfer) => posted.push([message, transfer]) });
+    post('start', { rate: 1, volume: 100 });
+    post('start', { rate: 1, volume: 100, canvas: 'the canvas' }, ['the canvas']);
+    assert.equal(JSON.stringify(posted), JSON.stringify([[{ start: { rate: 1, volume: 100 } }, []],
+      [{ start: { rate: 1, volume: 100, canvas: 'the canvas' } }, ['the canvas']]]));
+    const said = [];
+    const take = zymMessages.taker('page', { say: (message) => said.push(message.text) });
+    take({ data: { say: { text: 'hello' } } });
+    assert.deepEqual(said, ['hello']);
+    for (const [wrong, error] of [
+      [() => post('rendr', { run: 1 }), /no message "rendr" goes to the game/],
+      [() => post('burst', { run: 1, samples: null }), /no message "burst" goes to the game/],
+      [() => post('render', { run: 1, rnu: 1 }), /the message "render" has no field "rnu"/],
+      [() => post('render', {}), /the message "render" needs "run"/],
+      [() => take({ data: { sya: { text: 'hello' } } }), /no message "sya" comes to the page/],
+      [() => take({ data: { ended: { status: 0 } } }), /the page does not handle "ended"/],
+    ]) assert.throws(wrong, error);
+    assert.equal(posted.length, 2, 'a wrong message was posted');
   });
 }
 
@@ -861,6 +891,8 @@ async function main() {
     const page = await browser.newPage();
     page.on('pageerror', (error) => errors.push(error.message));
     await page.setViewport({ width: 1300, height: 1100 });
+
+    await checkMessageTable(check);
 
     let sound = false;
     await check('the title screen, once the F2 prompt is lettered, is the simulator\'s, its notes heard', async () => {
