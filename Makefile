@@ -20,8 +20,10 @@ WEB_BUILD_DIR ?= $(BUILD_DIR)/web-build
 WEB_DIR ?= $(BUILD_DIR)/web
 WEB_PORT ?= 8000
 # The page's own scripts (the service worker is written from its template), and the
-# table of the messages it shares with the game's worker.
-PAGE_SCRIPTS := $(filter-out app/page/service_worker.js,$(wildcard app/page/*.js)) backends/web/message_table.js
+# numbers (written by the build) and the table of the messages it shares with the game's
+# worker.
+PAGE_SCRIPTS := $(filter-out app/page/service_worker.js,$(wildcard app/page/*.js)) backends/web/message_table.js \
+                $(WEB_BUILD_DIR)/constants.js
 # The Windows build: SDL2 from Debian's source package (it needs dpkg-dev and a deb-src
 # entry, which the target adds as root), the game cross-compiled with mingw-w64, a zip
 # and an NSIS installer. SDL2 is built once into WINDOWS_DIR and reused.

@@ -3,7 +3,7 @@
 // not); there the page puts the rows the game posts.
 (function(page) {
   'use strict';
-  var kWidth = 640, kHeight = 480;
+  var kWidth = zymConstants.width, kHeight = zymConstants.height;
   // A whole number of device pixels for each game pixel where that fills this much of
   // the room; otherwise the exact fit.
   var kWholeScaleShare = 0.85;

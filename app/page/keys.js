@@ -3,18 +3,19 @@
 // keyboard, which gives text and no key places, types into a field of its own.
 (function(page) {
   'use strict';
+  var key = zymConstants.key, byte = zymConstants.byte;
   // The PC key-down codes of the trapped keys, and the byte each key puts into the
   // keyboard buffer, by the key's place on the keyboard: both arrow blocks act as the
   // arrows, whatever the layout and NumLock.
   var kKeyCodes = {
-    F1: 0x3B, F2: 0x3C, F3: 0x3D, F4: 0x3E, F5: 0x3F, F6: 0x40, F7: 0x41, F8: 0x42, F9: 0x43, F10: 0x44,
-    ArrowUp: 0x48, Numpad8: 0x48, ArrowLeft: 0x4B, Numpad4: 0x4B,
-    ArrowRight: 0x4D, Numpad6: 0x4D, ArrowDown: 0x50, Numpad2: 0x50,
+    ArrowUp: key.Up, Numpad8: key.Up, ArrowLeft: key.Left, Numpad4: key.Left,
+    ArrowRight: key.Right, Numpad6: key.Right, ArrowDown: key.Down, Numpad2: key.Down,
   };
+  Object.keys(key).forEach(function(name) { if (/^F[0-9]+$/.test(name)) kKeyCodes[name] = key[name]; });
   var kKeyBytes = {
-    Enter: [0x1C, 13], NumpadEnter: [0x1C, 13], Backspace: [0x0E, 8], Escape: [0x01, 27],
+    Enter: [key.Enter, byte.Enter], NumpadEnter: [key.Enter, byte.Enter], Backspace: [key.Backspace, byte.Backspace],
+    Escape: [key.Escape, byte.Escape],
   };
-  page.keyCodes = kKeyCodes;
 
   function onKeyDown(event) {
     if (event.ctrlKey || event.altKey || event.metaKey) return;

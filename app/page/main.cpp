@@ -6,6 +6,7 @@
 #include <string>
 
 #include "backends/web/web_platform.hpp"
+#include "backends/web/web_protocol.hpp"
 #include "flow/high_score.hpp"
 #include "flow/program.hpp"
 #include "play/game.hpp"
@@ -31,10 +32,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zym_read_score(const char* path) {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* zym_score_error() { return score_error.c_str(); }
 
-// What the page's controls follow: 1 while the game is paused (Quit is offered), 2 while
-// the code prompt waits for text (the phone's keyboard comes up). The page only reads it.
+// What the page's controls follow: the game paused (Quit is offered), the code prompt
+// waiting for text (the phone's keyboard comes up). The page only reads it.
 extern "C" EMSCRIPTEN_KEEPALIVE int zym_game_state() {
-    return the_game ? (the_game->paused ? 1 : 0) | (the_game->code_prompt_open ? 2 : 0) : 0;
+    if (!the_game) return 0;
+    return (the_game->paused ? zym::web::kStatePaused : 0) |
+           (the_game->code_prompt_open ? zym::web::kStateCodePrompt : 0);
 }
 
 int main() {

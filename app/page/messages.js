@@ -7,7 +7,7 @@
 // that tells the player what went wrong.
 var zymborks = (function() {
   'use strict';
-  var kKeyDown = 1, kKeyUp = 2, kFocusLost = 3, kNoSource = 255;
+  var kEvent = zymConstants.event;
 
   var page = {
     rate: 1,
@@ -46,21 +46,23 @@ var zymborks = (function() {
                                   : 'The game stopped with an error. Reload the page to play again.');
   };
 
-  function queue(kind, source, code, ch) { page.post('event', { packed: kind << 24 | source << 16 | code << 8 | ch }); }
+  function queue(kind, source, code, ch) {
+    page.post('event', { packed: kind << kEvent.kindShift | source << kEvent.sourceShift | code << kEvent.codeShift | ch });
+  }
 
   page.sourceOf = function(name) {
     if (!sources[name]) sources[name] = Object.keys(sources).length + 1;
-    return Math.min(sources[name], kNoSource - 1);
+    return Math.min(sources[name], kEvent.noSource - 1);
   };
 
   page.hasSource = function(name) { return !!sources[name]; };
 
   // A key goes down from `source`, giving `code` and `ch` (either may be 0); typed text
   // comes from page.noSource, as it holds nothing down.
-  page.noSource = kNoSource;
-  page.keyDown = function(source, code, ch) { queue(kKeyDown, source, code, ch); };
+  page.noSource = kEvent.noSource;
+  page.keyDown = function(source, code, ch) { queue(kEvent.keyDown, source, code, ch); };
   // Nothing stays held behind the player's back.
-  page.focusLost = function() { queue(kFocusLost, 0, 0, 0); };
+  page.focusLost = function() { queue(kEvent.focusLost, 0, 0, 0); };
 
   // `name` (a key's place, a touch control, a pad's button) goes down giving `code`, or up.
   page.press = function(name, code) {
@@ -68,7 +70,7 @@ var zymborks = (function() {
     page.keyDown(page.sourceOf(name), code, 0);
   };
 
-  page.letGo = function(name) { queue(kKeyUp, page.sourceOf(name), 0, 0); };
+  page.letGo = function(name) { queue(kEvent.keyUp, page.sourceOf(name), 0, 0); };
 
   return page;
 })();

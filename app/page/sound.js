@@ -6,11 +6,7 @@
 // is hidden.
 (function(page) {
   'use strict';
-  var kSampleRate = 48000;
-  var kBurst = 1024;  // samples the game renders at a time (WebPlatform::kBurst)
-  // Bursts the game renders ahead of the one playing (WebPlatform::kBurstsAhead): the
-  // worker answers in its own time.
-  var kBurstsAhead = 2;
+  var kBurst = zymConstants.burst;  // samples the game renders at a time
   var kSilence = new Float32Array(kBurst);
 
   var sound = null;
@@ -38,7 +34,7 @@
     // Sound follows the timeline at its own pace only: a faster test run is silent.
     if (!Context || page.rate !== 1) return null;
     try {
-      var context = new Context({ sampleRate: kSampleRate });
+      var context = new Context({ sampleRate: zymConstants.sampleRate });
       var node = context.createScriptProcessor(kBurst, 0, 1);
       var made = { context: context, node: node, quiet: false, allowed: false, running: false, run: 0, ready: [] };
       node.onaudioprocess = function(event) {
@@ -55,7 +51,8 @@
         page.post('sound', { running: made.running });
         if (!made.running) return;
         ++made.run;
-        for (var i = 0; i < kBurstsAhead; ++i) page.post('render', { run: made.run });
+        // The worker answers in its own time.
+        for (var i = 0; i < zymConstants.burstsAhead; ++i) page.post('render', { run: made.run });
       };
       context.onstatechange = follow;
       follow();

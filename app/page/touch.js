@@ -5,15 +5,11 @@
 // opens a menu under the fingers.
 (function(page) {
   'use strict';
-  var codes = page.keyCodes;
-  // What each touch control gives (data-key).
-  var kControlCodes = { Left: codes.ArrowLeft, Right: codes.ArrowRight, Up: codes.ArrowUp, F1: codes.F1, F2: codes.F2,
-                        F4: codes.F4, F10: codes.F10 };
-
   var typing = document.getElementById('typing');
   var paused = false, promptOpen = false, touch = false;
 
-  // Each touch control holds its key while any finger is on it; every finger is its own.
+  // Each touch control holds its key (data-key, by the name constants.js gives it) while
+  // any finger is on it; every finger is its own.
   function watchControl(control) {
     var key = control.getAttribute('data-key'), name = 'touch ' + key, fingers = {}, count = 0;
     var down = function(event) {
@@ -23,7 +19,7 @@
       fingers[event.pointerId] = true;
       if (count++ === 0) {
         control.classList.add('down');
-        page.press(name, kControlCodes[key]);
+        page.press(name, zymConstants.key[key]);
       }
       // The phone's keyboard only comes up for a tap; it goes away again unless the
       // code prompt opens.
@@ -48,7 +44,8 @@
 
   // Each follows the game's state as the game tells it changes.
   page.fromGame.state = function(state) {
-    var held = (state.bits & 1) !== 0, open = (state.bits & 2) !== 0;
+    var bit = zymConstants.state;
+    var held = (state.bits & bit.paused) !== 0, open = (state.bits & bit.codePrompt) !== 0;
     if (held !== paused) document.documentElement.classList.toggle('paused', held);
     paused = held;
     if (open && !promptOpen && touch) typing.focus();

@@ -8,8 +8,8 @@
 // go by message_table.js.
 var zymGame = (function() {
   'use strict';
-  var kWidth = 640, kHeight = 480;
-  var kBurst = 1024;  // samples the page's audio plays at a time (WebPlatform::kBurst)
+  var kWidth = zymConstants.width, kHeight = zymConstants.height;
+  var kBurst = zymConstants.burst;  // samples the page's audio plays at a time
 
   var game = {
     rate: 1,

@@ -7,8 +7,7 @@ mergeInto(LibraryManager.library, {
   zym_wait: function(ms) {
     return Asyncify.handleSleep(function(wakeUp) { zymGame.sleep(ms, wakeUp); });
   },
-  // The oldest event not yet taken, packed: kind << 24 | source << 16 | code << 8 | byte;
-  // 0 when there is none.
+  // The oldest event not yet taken, packed as web_protocol.hpp says; 0 when there is none.
   zym_next_event: function() { return zymGame.nextEvent(); },
   // Columns left..right-1 of rows first..end-1 of the 640-pixel-wide RGBA picture at
   // `pixels`.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "backends/web/web_protocol.hpp"
 #include "services/raster.hpp"
 #include "timeline/picture.hpp"
 
@@ -25,10 +26,6 @@ namespace zym {
 namespace {
 
 constexpr double kNanosPerMs = 1e6;
-
-// The page's events, as zym_next_event packs them: the kind, the source (255: none),
-// the key-down code and the byte.
-enum EventKind { kNoEvent = 0, kKeyDown = 1, kKeyUp = 2, kFocusLost = 3 };
 
 WebPlatform* the_platform = nullptr;  // what the page's audio renders from
 
@@ -66,16 +63,15 @@ Nanos WebPlatform::real_now() { return page_now(); }
 bool WebPlatform::pump() {
     bool any = false;
     Nanos when = 0;
-    for (int event; (event = zym_next_event()) != kNoEvent; any = true) {
+    for (int packed; (packed = zym_next_event()) != web::kNoEvent; any = true) {
         if (!any) when = real_now();  // the moment the page's events are brought
-        const int source = (event >> 16) & 0xFF;
-        switch (event >> 24) {
-            case kKeyDown:
-                arrived({static_cast<std::uint8_t>(event >> 8), static_cast<char>(event & 0xFF)}, when,
-                        source == 0xFF ? -1 : source);
+        const web::PageEvent event = web::unpack_event(static_cast<std::uint32_t>(packed));
+        switch (event.kind) {
+            case web::kKeyDown:
+                arrived({event.code, event.byte}, when, event.source == web::kNoSource ? -1 : event.source);
                 break;
-            case kKeyUp: released(source, when); break;
-            case kFocusLost: released_all(when); break;
+            case web::kKeyUp: released(event.source, when); break;
+            case web::kFocusLost: released_all(when); break;
             default: break;
         }
     }
@@ -118,8 +114,8 @@ void WebPlatform::follow_sound() {
     const bool running = zym_sound_running() != 0;
     // The page's audio counts from when it runs.
     if (running && !sound_running_) {
-        sound_started(&page_now, kBurst, zym_volume());
-        stream_->set_queued(kBurstsAhead * kBurst);
+        sound_started(&page_now, web::kBurst, zym_volume());
+        stream_->set_queued(web::kBurstsAhead * web::kBurst);
     }
     sound_running_ = running;
 }

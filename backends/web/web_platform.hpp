@@ -15,11 +15,6 @@ namespace zym {
 
 class WebPlatform : public PacedPlatform {
 public:
-    // How many samples the page's audio asks for at a time, and how many bursts it keeps
-    // rendered ahead of the one playing (the game answers from its worker).
-    static constexpr int kBurst = 1024;
-    static constexpr int kBurstsAhead = 2;
-
     WebPlatform();
     ~WebPlatform() override;
     WebPlatform(const WebPlatform&) = delete;

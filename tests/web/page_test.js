@@ -231,12 +231,12 @@ async function listenToSound(page) {
 }
 
 // True, saying so, when the browser has asked for less than a tenth of the bursts that
-// the time since listening holds: its audio stopped, not the page's.
-const kSampleRate = 48000, kBurst = 1024;  // the page's audio, as sound.js asks for it
-
+// the time since listening holds (at the page's rate and burst): its audio stopped, not
+// the page's.
 async function audioStalled(page) {
-  const [bursts, seconds] = await inGame(page, () => [self.bursts, (performance.now() - self.listeningSince) / 1000]);
-  const stalled = bursts < seconds * kSampleRate / kBurst / 10;
+  const [bursts, seconds, perSecond] = await inGame(page, () => [
+    self.bursts, (performance.now() - self.listeningSince) / 1000, zymConstants.sampleRate / zymConstants.burst]);
+  const stalled = bursts < seconds * perSecond / 10;
   if (stalled) console.log(`# the browser asked for ${bursts} bursts of audio in ${seconds.toFixed(1)} s: the sound is not checked`);
   return stalled;
 }
@@ -320,11 +320,9 @@ async function aim(page) {
 // the explosion has just been drawn and its wait begins. Keeps that picture for the
 // checks. An explosion that stands between two of the browser's frames is never put: the
 // first picture without the shot then has the score counted, and the next shot is taken.
-const kKeyDownCodes = { F1: 0x3B, F4: 0x3E };  // as the page posts them
-
 async function pressWhenTheShotHits(page, key) {
-  await inGame(page, (code, figures) => {
-    const game = self.zymborks;
+  await inGame(page, (key, figures) => {
+    const game = self.zymborks, event = zymConstants.event;
     const picture = game.picture;
     const show = game.showRows;
     let seen = false;  // the row where the shot was last seen
@@ -347,11 +345,13 @@ async function pressWhenTheShotHits(page, key) {
         seen = false;  // gone at the top or into a bunker, or its explosion was never put
       } else if (seen !== false) {
         self.hit = picture.getImageData(0, 0, 640, 480).data;
-        game.on.event({ packed: 1 << 24 | 200 << 16 | code << 8 });  // the key goes down, from a source of its own
+        // The key goes down, from a source of its own.
+        game.on.event({ packed: event.keyDown << event.kindShift | 200 << event.sourceShift |
+                                zymConstants.key[key] << event.codeShift });
         game.showRows = show;
       }
     };
-  }, kKeyDownCodes[key], kScoreFigures);
+  }, key, kScoreFigures);
   // Up again while no shot flies (it may have missed, or a bomb cost the cannon).
   const until = Date.now() + 30000;
   while (!(await inGame(page, () => self.hit !== null))) {

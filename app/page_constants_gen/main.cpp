@@ -1,0 +1,87 @@
+// Build-time tool: writes constants.js, the numbers the page's scripts and the game's
+// worker share with the game's C++, so that the JavaScript copies none of them by hand:
+// the picture's size, the sound's rate and bursts, the packing of the page's events,
+// the state bits, the PC key codes and buffer bytes of the keys the page sends, and the
+// pad map. The same headers always give the same bytes.
+// Usage: page_constants_gen OUTPUT.js
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "backends/web/pad_map.hpp"
+#include "backends/web/web_protocol.hpp"
+#include "services/key_codes.hpp"
+#include "services/keyboard.hpp"
+#include "services/raster.hpp"
+#include "timeline/timeline.hpp"
+
+namespace {
+
+namespace key = zym::key;
+namespace web = zym::web;
+
+std::string hex(int code) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", code);
+    return text;
+}
+
+// The keys the page sends, by the names its scripts use (F1..F10 are also the names of
+// the keys' places).
+std::string key_codes() {
+    std::string text;
+    const std::pair<const char*, int> named[] = {{"Escape", key::kEscape}, {"Backspace", key::kBackspace},
+                                                 {"Enter", key::kEnter},   {"Up", key::kUp},
+                                                 {"Left", key::kLeft},     {"Right", key::kRight},
+                                                 {"Down", key::kDown}};
+    for (const auto& [name, code] : named) text += std::string(name) + ": " + hex(code) + ", ";
+    for (int n = 1; n <= 10; ++n) text += "F" + std::to_string(n) + ": " + hex(key::function(n)) + (n < 10 ? ", " : "");
+    return text;
+}
+
+std::string pad_buttons() {
+    std::string text;
+    for (const web::PadButton& button : web::kPadButtons)
+        text += (text.empty() ? "[" : ", [") + std::to_string(button.button) + ", " + hex(button.key) + "]";
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.js\n", argv[0]);
+        return 2;
+    }
+    std::FILE* out = std::fopen(argv[1], "wb");
+    if (!out) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    std::fprintf(out,
+                 "// Written at build time by page_constants_gen from the game's C++ headers: change them,\n"
+                 "// not this.\n"
+                 "var zymConstants = {\n"
+                 "  width: %d,\n"
+                 "  height: %d,\n"
+                 "  sampleRate: %d,\n"
+                 "  burst: %d,\n"
+                 "  burstsAhead: %d,\n"
+                 "  event: { keyDown: %d, keyUp: %d, focusLost: %d, kindShift: %d, sourceShift: %d, codeShift: %d, "
+                 "noSource: %d },\n"
+                 "  state: { paused: %d, codePrompt: %d },\n"
+                 "  key: { %s },\n"
+                 "  byte: { Enter: %d, Backspace: %d, Escape: %d },\n"
+                 "  padButtons: [%s],\n"
+                 "  stickHalfWay: %g,\n"
+                 "};\n",
+                 zym::kScreenWidth, zym::kScreenHeight, zym::kSampleRate, web::kBurst, web::kBurstsAhead, web::kKeyDown,
+                 web::kKeyUp, web::kFocusLost, web::kKindShift, web::kSourceShift, web::kCodeShift, web::kNoSource,
+                 web::kStatePaused, web::kStateCodePrompt, key_codes().c_str(), zym::kEnterByte, zym::kBackspaceByte,
+                 zym::kEscapeByte, pad_buttons().c_str(), web::kStickHalfWay);
+    if (std::fclose(out) != 0) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    return 0;
+}
