@@ -80,7 +80,7 @@ TEST(Design, EveryFileTheDocumentsNameExists) {
     ASSERT_TRUE(fs::exists(kTop / "docs/architecture.md"));
     // A path with a folder and an extension, in backticks, as the documents name files.
     const std::regex named(R"re(`([A-Za-z0-9_.-]+(?:/[A-Za-z0-9_.-]+)+\.(?:cpp|hpp|js|py|html|md|in|cmake|sh|nsi|sim|txt|json))`)re");
-    std::vector<std::string> missing;
+    std::set<std::string> missing;
     std::size_t names = 0;
     for (const auto& entry : fs::directory_iterator(kTop / "docs")) {
         if (entry.path().extension() != ".md") continue;
@@ -90,7 +90,7 @@ TEST(Design, EveryFileTheDocumentsNameExists) {
             const std::string file = (*it)[1];
             // Files of the build folder are made by the build.
             if (file.starts_with("build/")) continue;
-            if (!fs::exists(kTop / file)) missing.push_back(entry.path().filename().string() + ": " + file);
+            if (!fs::exists(kTop / file)) missing.insert(entry.path().filename().string() + ": " + file);
         }
     }
     EXPECT_GT(names, 20u) << "the documents name hardly any file";
