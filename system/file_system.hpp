@@ -1,13 +1,13 @@
 #pragma once
-// The system calls the high-score file is kept with, and nothing more: POSIX in
-// file_system_posix.cpp, Windows in file_system_windows.cpp. Paths are UTF-8. Each call
-// does one thing of the system's and reports a failure as -1 with errno set, as the
-// POSIX calls do, retrying only where a signal cut it short. Tests make any of them
-// fail on purpose through set_faults.
+// The system calls the high-score file is kept with, and nothing more: file_system.cpp
+// on every system, making the system's own call (POSIX in file_system_posix.cpp, Windows
+// in file_system_windows.cpp) unless a planned fault comes first. Paths are UTF-8. Each
+// call does one thing of the system's and reports a failure as -1 with errno set, as the
+// POSIX calls do, retrying only where a signal cut it short. Tests make any of them fail
+// on purpose through set_faults.
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,19 +66,8 @@ struct FaultPlan {
     std::vector<Fault> faults;
     std::size_t next = 0;  // the faults taken
 };
-inline FaultPlan* g_faults = nullptr;
-inline void set_faults(FaultPlan* plan) { g_faults = plan; }
-// For the calls: true when the plan says `call` fails now, with errno set. Nothing is
-// called through a pointer: the page reads the file while the game sleeps, which only
-// code that never sleeps may do, and Asyncify takes any such call for one that may.
-inline bool faulted(const char* call) {
-    if (!g_faults || g_faults->next == g_faults->faults.size()) return false;
-    const Fault& fault = g_faults->faults[g_faults->next];
-    if (fault.call && std::strcmp(fault.call, call) != 0) return false;
-    ++g_faults->next;
-    if (fault.error != 0) errno = fault.error;
-    return fault.error != 0;
-}
+// The plan the calls look at from now on; nullptr: none, every call is made.
+void set_faults(FaultPlan* plan);
 
 // The game's folder among the player's data on this system, from this process's
 // environment: $XDG_DATA_HOME/zymborks (~/.local/share/zymborks) on POSIX systems,

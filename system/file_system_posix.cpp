@@ -1,4 +1,4 @@
-// POSIX: the calls themselves.
+// POSIX: the calls themselves (file_system.cpp puts the fault plan before them).
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "system/file_system.hpp"
 #include "system/player_folders.hpp"
+#include "system/system_calls.hpp"
 
 namespace zym::files {
 
@@ -45,8 +45,9 @@ FileInfo info_of(const struct stat& s) {
 
 }  // namespace
 
+namespace os {
+
 int open_file(const std::string& path, Open how, unsigned mode) {
-    if (faulted(how == Open::create ? "create" : "open")) return -1;
     // Never blocking: a FIFO in the file's place is reported rather than waited on.
     const int flags = how == Open::read     ? O_RDONLY | O_NONBLOCK
                       : how == Open::update ? O_RDWR | O_NONBLOCK
@@ -55,34 +56,26 @@ int open_file(const std::string& path, Open how, unsigned mode) {
 }
 
 int open_folder(const std::string& path) {
-    if (faulted("open_folder")) return -1;
     return retried([&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
 }
 
-int close(int fd) {
-    if (faulted("close")) {
-        ::close(fd);  // the descriptor is gone whatever close says
-        return -1;
-    }
-    return ::close(fd);
-}
+int close(int fd) { return ::close(fd); }
 
 int info(int fd, FileInfo& out) {
     struct stat s;
-    if (faulted("fstat") || ::fstat(fd, &s) != 0) return -1;
+    if (::fstat(fd, &s) != 0) return -1;
     out = info_of(s);
     return 0;
 }
 
 int info(const std::string& path, FileInfo& out) {
     struct stat s;
-    if (faulted("stat") || ::stat(path.c_str(), &s) != 0) return -1;
+    if (::stat(path.c_str(), &s) != 0) return -1;
     out = info_of(s);
     return 0;
 }
 
 int link_target(const std::string& path, std::string& out) {
-    if (faulted("readlink")) return -1;
     std::string target(4096, '\0');
     const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
     if (n < 0) return -1;
@@ -96,52 +89,28 @@ int link_target(const std::string& path, std::string& out) {
 }
 
 long read_at(int fd, void* buffer, std::size_t size, std::int64_t offset) {
-    if (faulted("read")) return -1;
     return retried([&] { return ::pread(fd, buffer, size, offset); });
 }
 
 long write_at(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
-    if (faulted("write")) return -1;
     return retried([&] { return ::pwrite(fd, buffer, size, offset); });
 }
 
-int truncate(int fd, std::int64_t size) {
-    if (faulted("ftruncate")) return -1;
-    return retried([&] { return ::ftruncate(fd, size); });
-}
+int truncate(int fd, std::int64_t size) { return retried([&] { return ::ftruncate(fd, size); }); }
 
-int sync(int fd) {
-    if (faulted("fsync")) return -1;
-    return ::fsync(fd);
-}
+int sync(int fd) { return ::fsync(fd); }
 
-int lock(int fd) {
-    if (faulted("flock")) return -1;
-    return retried([&] { return ::flock(fd, LOCK_EX); });
-}
+int lock(int fd) { return retried([&] { return ::flock(fd, LOCK_EX); }); }
 
-int set_owner(int fd, unsigned owner, unsigned group) {
-    if (faulted("fchown")) return -1;
-    return ::fchown(fd, owner, group);
-}
+int set_owner(int fd, unsigned owner, unsigned group) { return ::fchown(fd, owner, group); }
 
-int set_mode(int fd, unsigned mode) {
-    if (faulted("fchmod")) return -1;
-    return ::fchmod(fd, mode);
-}
+int set_mode(int fd, unsigned mode) { return ::fchmod(fd, mode); }
 
-int rename(const std::string& from, const std::string& to) {
-    if (faulted("rename")) return -1;
-    return std::rename(from.c_str(), to.c_str());
-}
+int rename(const std::string& from, const std::string& to) { return std::rename(from.c_str(), to.c_str()); }
 
-int remove(const std::string& path) {
-    if (faulted("unlink")) return -1;
-    return ::unlink(path.c_str());
-}
+int remove(const std::string& path) { return ::unlink(path.c_str()); }
 
 int list_folder(const std::string& path, std::vector<std::string>& names) {
-    if (faulted("opendir")) return -1;
     DIR* folder = ::opendir(path.c_str());
     if (!folder) return -1;
     names.clear();
@@ -149,6 +118,8 @@ int list_folder(const std::string& path, std::vector<std::string>& names) {
     ::closedir(folder);
     return 0;
 }
+
+}  // namespace os
 
 long process_id() { return ::getpid(); }
 

@@ -1,5 +1,6 @@
-// Windows: the C runtime's descriptors on wide paths. Every file is opened sharing
-// deletion, so that MoveFileEx can replace it while a game reads it or holds its lock.
+// Windows: the C runtime's descriptors on wide paths (file_system.cpp puts the fault
+// plan before them). Every file is opened sharing deletion, so that MoveFileEx can
+// replace it while a game reads it or holds its lock.
 #include <windows.h>
 #include <fcntl.h>
 #include <io.h>
@@ -9,7 +10,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "system/file_system.hpp"
+#include "system/system_calls.hpp"
 
 namespace zym::files {
 
@@ -75,8 +76,9 @@ long positioned(int fd, std::int64_t offset, Call call) {
 
 }  // namespace
 
+namespace os {
+
 int open_file(const std::string& path, Open how, unsigned) {
-    if (faulted(how == Open::create ? "create" : "open")) return -1;
     const std::wstring name = wide(path);
     // A read-only file is refused as Windows refuses it, even to those it would let
     // write it anyway (an administrator, or root under Wine).
@@ -105,17 +107,11 @@ int open_folder(const std::string&) {
     return -1;
 }
 
-int close(int fd) {
-    if (faulted("close")) {
-        _close(fd);
-        return -1;
-    }
-    return _close(fd);
-}
+int close(int fd) { return _close(fd); }
 
 int info(int fd, FileInfo& out) {
     struct _stat64 s;
-    if (faulted("fstat") || _fstat64(fd, &s) != 0) return -1;
+    if (_fstat64(fd, &s) != 0) return -1;
     out = info_of(s);
     add_file_index(handle_of(fd), out);
     return 0;
@@ -124,7 +120,7 @@ int info(int fd, FileInfo& out) {
 int info(const std::string& path, FileInfo& out) {
     const std::wstring name = wide(path);
     struct _stat64 s;
-    if (faulted("stat") || _wstat64(name.c_str(), &s) != 0) return -1;
+    if (_wstat64(name.c_str(), &s) != 0) return -1;
     out = info_of(s);
     const HANDLE handle = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -142,50 +138,36 @@ int link_target(const std::string&, std::string&) {
 }
 
 long read_at(int fd, void* buffer, std::size_t size, std::int64_t offset) {
-    if (faulted("read")) return -1;
     return positioned(fd, offset, [&] { return static_cast<long>(_read(fd, buffer, static_cast<unsigned>(size))); });
 }
 
 long write_at(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
-    if (faulted("write")) return -1;
     return positioned(fd, offset, [&] { return static_cast<long>(_write(fd, buffer, static_cast<unsigned>(size))); });
 }
 
-int truncate(int fd, std::int64_t size) {
-    if (faulted("ftruncate")) return -1;
-    return _chsize_s(fd, size) == 0 ? 0 : -1;
-}
+int truncate(int fd, std::int64_t size) { return _chsize_s(fd, size) == 0 ? 0 : -1; }
 
-int sync(int fd) {
-    if (faulted("fsync")) return -1;
-    return _commit(fd);
-}
+int sync(int fd) { return _commit(fd); }
 
 // A byte far past any end of the file: Windows' locks bar reads and writes of what they
 // cover, and this one covers nothing a save or a start reads.
 int lock(int fd) {
-    if (faulted("flock")) return -1;
     OVERLAPPED at{};
     at.OffsetHigh = 0x7FFFFFFF;
     return LockFileEx(handle_of(fd), LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at) ? 0 : failed();
 }
 
 // No owners nor groups here, and the C runtime's permission bits are the read-only flag.
-int set_owner(int, unsigned, unsigned) { return faulted("fchown") ? -1 : 0; }
-int set_mode(int, unsigned) { return faulted("fchmod") ? -1 : 0; }
+int set_owner(int, unsigned, unsigned) { return 0; }
+int set_mode(int, unsigned) { return 0; }
 
 int rename(const std::string& from, const std::string& to) {
-    if (faulted("rename")) return -1;
     return MoveFileExW(wide(from).c_str(), wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) ? 0 : failed();
 }
 
-int remove(const std::string& path) {
-    if (faulted("unlink")) return -1;
-    return _wunlink(wide(path).c_str());
-}
+int remove(const std::string& path) { return _wunlink(wide(path).c_str()); }
 
 int list_folder(const std::string& path, std::vector<std::string>& names) {
-    if (faulted("opendir")) return -1;
     std::error_code error;
     names.clear();
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(wide(path)), error))
@@ -194,6 +176,8 @@ int list_folder(const std::string& path, std::vector<std::string>& names) {
     errno = error.value() == ERROR_PATH_NOT_FOUND ? ENOENT : EIO;
     return -1;
 }
+
+}  // namespace os
 
 long process_id() { return static_cast<long>(GetCurrentProcessId()); }
 
