@@ -6,6 +6,7 @@
 #include "play/game.hpp"
 #include "services/errors.hpp"
 #include "system/file_system.hpp"
+#include "system/player_folders.hpp"
 
 namespace zym {
 

@@ -69,16 +69,6 @@ struct FaultPlan {
 // The plan the calls look at from now on; nullptr: none, every call is made.
 void set_faults(FaultPlan* plan);
 
-// The game's folder among the player's data on this system, from this process's
-// environment: $XDG_DATA_HOME/zymborks (~/.local/share/zymborks) on POSIX systems,
-// %APPDATA%\zymborks on Windows. Throws std::runtime_error when the environment names none.
-std::filesystem::path player_data_folder();
-// The folder of the player's settings: $XDG_CONFIG_HOME/zymborks (~/.config/zymborks)
-// on POSIX systems; beside the best score on Windows. Throws as player_data_folder() does.
-std::filesystem::path player_settings_folder();
-// Those two folders as the help names them.
-extern const char* const kPlayerDataFolderText;
-extern const char* const kPlayerSettingsFolderText;
 // A path in the UTF-8 the game's texts and file calls take.
 std::string utf8(const std::filesystem::path& path);
 

@@ -8,9 +8,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
-#include "system/player_folders.hpp"
 #include "system/system_calls.hpp"
 
 namespace zym::files {
@@ -124,15 +122,6 @@ int list_folder(const std::string& path, std::vector<std::string>& names) {
 long process_id() { return ::getpid(); }
 
 bool process_runs(long id) { return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH; }
-
-const char* const kPlayerDataFolderText = "$XDG_DATA_HOME/zymborks/ (by default ~/.local/share/zymborks/)";
-const char* const kPlayerSettingsFolderText = "$XDG_CONFIG_HOME/zymborks/ (by default ~/.config/zymborks/)";
-
-std::filesystem::path player_data_folder() { return xdg_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
-
-std::filesystem::path player_settings_folder() {
-    return xdg_config_folder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-}
 
 // Paths are bytes here, taken as they are.
 std::string utf8(const std::filesystem::path& path) { return path.string(); }

@@ -7,8 +7,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <stdexcept>
 
 #include "system/system_calls.hpp"
 
@@ -188,17 +186,6 @@ bool process_runs(long id) {
     CloseHandle(process);
     return runs;
 }
-
-const char* const kPlayerDataFolderText = "%APPDATA%\\zymborks\\";
-const char* const kPlayerSettingsFolderText = "%APPDATA%\\zymborks\\";
-
-std::filesystem::path player_data_folder() {
-    const wchar_t* app_data = _wgetenv(L"APPDATA");
-    if (!app_data || !*app_data) throw std::runtime_error("APPDATA does not say where the player's data folder is");
-    return std::filesystem::path(app_data) / L"zymborks";
-}
-
-std::filesystem::path player_settings_folder() { return player_data_folder(); }
 
 std::string utf8(const std::filesystem::path& path) {
     const std::wstring& text = path.native();

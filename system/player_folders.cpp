@@ -1,5 +1,6 @@
 #include "system/player_folders.hpp"
 
+#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 
@@ -32,6 +33,11 @@ std::filesystem::path xdg_config_folder(const char* xdg_config_home, const char*
     return folder;
 }
 
+std::filesystem::path app_data_folder(const wchar_t* app_data) {
+    if (!app_data || !*app_data) throw std::runtime_error("APPDATA does not say where the player's data folder is");
+    return std::filesystem::path(app_data) / L"zymborks";
+}
+
 std::string player_settings_file() {
     try {
         return files::utf8(files::player_settings_folder() / "zymborks.conf");
@@ -41,3 +47,23 @@ std::string player_settings_file() {
 }
 
 }  // namespace zym
+
+namespace zym::files {
+
+#ifdef _WIN32
+// Windows keeps the environment in UTF-16; its narrow form is in the code page, which
+// may not hold the player's name.
+std::filesystem::path player_data_folder() { return app_data_folder(_wgetenv(L"APPDATA")); }
+std::filesystem::path player_settings_folder() { return player_data_folder(); }
+const char* const kPlayerDataFolderText = "%APPDATA%\\zymborks\\";
+const char* const kPlayerSettingsFolderText = "%APPDATA%\\zymborks\\";
+#else
+std::filesystem::path player_data_folder() { return xdg_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+std::filesystem::path player_settings_folder() {
+    return xdg_config_folder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+const char* const kPlayerDataFolderText = "$XDG_DATA_HOME/zymborks/ (by default ~/.local/share/zymborks/)";
+const char* const kPlayerSettingsFolderText = "$XDG_CONFIG_HOME/zymborks/ (by default ~/.config/zymborks/)";
+#endif
+
+}  // namespace zym::files

@@ -1,5 +1,6 @@
 // The best score in the player's data folder (the default): where it goes, the first
-// run's folder and file, and failures that name the path; where the settings file is.
+// run's folder and file, and failures that name the path; where the settings file is;
+// the same folders by the Windows rule.
 #include "flow/score_home.hpp"
 #include "system/player_folders.hpp"
 
@@ -61,6 +62,15 @@ TEST(HomeScoreFile, TheSettingsLiveUnderTheSettingsFolderByTheSameRules) {
             EXPECT_EQ(xdg_config_folder(c.xdg_config_home, c.home).string(), c.expected) << given;
         }
     }
+}
+
+TEST(HomeScoreFile, OnWindowsTheFolderIsUnderAppData) {
+    const wchar_t* app_data = L"C:\\Users\\Zoe\\AppData\\Roaming";
+    const fs::path folder = app_data_folder(app_data);
+    EXPECT_EQ(folder.parent_path(), fs::path(app_data));
+    EXPECT_EQ(folder.filename(), "zymborks");
+    for (const wchar_t* unset : {static_cast<const wchar_t*>(nullptr), L""})
+        EXPECT_THROW(app_data_folder(unset), std::runtime_error);
 }
 
 TEST(HomeScoreFile, KeepsAFileThatIsThere) {
