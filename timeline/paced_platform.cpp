@@ -86,28 +86,14 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
     for (;;) {
         const Nanos real = real_now();
         const Nanos start = timeline_start();
-        std::optional<Nanos> due;
-        if (!waiting_.empty() && waiting_.front().time <= limit) due = waiting_.front().time;
-        // A repeat falls due once real time has reached it, never ahead of it.
-        const auto repeat = repeat_.next();
-        const bool repeat_ahead = repeat && repeat->time <= limit;
-        if (repeat_ahead && real - start >= repeat->time) due = std::min(due.value_or(repeat->time), repeat->time);
-        if (due) return std::max(*due, now());
+        if (const std::optional<Nanos> due = input_due(limit, real - start)) return std::max(*due, now());
         if (limit != kForever && real - start >= limit) {
+            // Late by less than a stall: the wait ends at once, until the game has caught up.
             if (real - start - limit <= kStall) return std::nullopt;
-            // A stall (a stopped process, a suspended machine, a dragged window): the game
-            // goes on from `limit` rather than racing through the time it missed. All the
-            // input that came meanwhile, taken in now, happened at `limit`: its keys are
-            // handed over there, in this wait, and a key let go meanwhile was let go there.
-            wait_events(real, kind);
-            start_ = real_now() - limit;
-            for (Stamped& key : waiting_) key.time = std::min(key.time, limit);
-            repeat_.catch_up(limit);
-            anchor_sound();
+            recover_from_stall(limit, kind, real);
             continue;
         }
-        Nanos wake = limit == kForever ? kForever : start + limit;
-        if (repeat_ahead) wake = std::min(wake, start + repeat->time);
+        Nanos wake = wake_time(limit, start);
         const Nanos refresh = next_refresh(real);
         // A wait that ends on its own before the display's next refresh, with nothing to
         // hand over before, need not be slept: nothing drawn for it could be seen. The
@@ -118,33 +104,70 @@ std::optional<Nanos> PacedPlatform::pace(Nanos limit, Wait kind, Nanos end) {
             if (!take_input()) return std::nullopt;
             continue;
         }
-        if (kind != Wait::music && (end == kForever || start + end >= refresh) && picture_changed()) {
-            // The picture stands at the display's next refresh: it is put now, to be shown
-            // there, unless one is put for that refresh already (a picture put is never
-            // replaced unseen); then it is put at that refresh if it stands until the next.
-            if (refresh > shown_for_) {
-                shown_for_ = refresh;
-                show();
-                continue;
-            }
-            if (end == kForever || start + end >= next_refresh(refresh)) wake = std::min(wake, refresh);
-        }
-        const bool hold = kind == Wait::hold && limit == kForever;
-        if (!quiet_ && (hold || (quiet_after_ != kForever && !ticker_running()))) {
-            // Nothing sounds and nothing will until the hold ends, or until the ticker
-            // starts again after a while: an open device would still wake the machine
-            // every buffer.
-            const Nanos played = start + time_of_samples(last_change().sample + 1) + (stream_ ? stream_->delay() : 0);
-            const Nanos quiet_at = hold ? played : played + quiet_after_;
-            if (real >= quiet_at) {
-                quiet_ = true;
-                set_sound_quiet(true);
-                continue;
-            }
-            wake = std::min(wake, quiet_at);
-        }
+        // Nothing is shown in a music wait, where the march has just erased the formation.
+        if (kind != Wait::music && show_picture(refresh, start, end, wake)) continue;
+        if (quiet_sound(kind == Wait::hold && limit == kForever, real, start, wake)) continue;
         wait_events(wake, kind);
     }
+}
+
+std::optional<Nanos> PacedPlatform::input_due(Nanos limit, Nanos reached) const {
+    std::optional<Nanos> due;
+    if (!waiting_.empty() && waiting_.front().time <= limit) due = waiting_.front().time;
+    // A repeat falls due once real time has reached it, never ahead of it.
+    const auto repeat = repeat_.next();
+    if (repeat && repeat->time <= limit && reached >= repeat->time)
+        due = std::min(due.value_or(repeat->time), repeat->time);
+    return due;
+}
+
+void PacedPlatform::recover_from_stall(Nanos limit, Wait kind, Nanos real) {
+    // A stall (a stopped process, a suspended machine, a dragged window): the game goes
+    // on from `limit` rather than racing through the time it missed. All the input that
+    // came meanwhile, taken in now, happened at `limit`: its keys are handed over there,
+    // in this wait, and a key let go meanwhile was let go there.
+    wait_events(real, kind);
+    start_ = real_now() - limit;
+    for (Stamped& key : waiting_) key.time = std::min(key.time, limit);
+    repeat_.catch_up(limit);
+    anchor_sound();
+}
+
+Nanos PacedPlatform::wake_time(Nanos limit, Nanos start) const {
+    Nanos wake = limit == kForever ? kForever : start + limit;
+    const auto repeat = repeat_.next();
+    if (repeat && repeat->time <= limit) wake = std::min(wake, start + repeat->time);
+    return wake;
+}
+
+bool PacedPlatform::show_picture(Nanos refresh, Nanos start, Nanos end, Nanos& wake) {
+    const auto stands_at = [&](Nanos real) { return end == kForever || start + end >= real; };
+    if (!stands_at(refresh) || !picture_changed()) return false;
+    // The picture stands at the display's next refresh: it is put now, to be shown there,
+    // unless one is put for that refresh already (a picture put is never replaced
+    // unseen); then it is put at that refresh if it stands until the next.
+    if (refresh > shown_for_) {
+        shown_for_ = refresh;
+        show();
+        return true;
+    }
+    if (stands_at(next_refresh(refresh))) wake = std::min(wake, refresh);
+    return false;
+}
+
+bool PacedPlatform::quiet_sound(bool hold, Nanos real, Nanos start, Nanos& wake) {
+    // Nothing sounds and nothing will until the hold ends, or until the ticker starts
+    // again after a while: an open device would still wake the machine every buffer.
+    if (quiet_ || !(hold || (quiet_after_ != kForever && !ticker_running()))) return false;
+    const Nanos played = start + time_of_samples(last_change().sample + 1) + (stream_ ? stream_->delay() : 0);
+    const Nanos quiet_at = hold ? played : played + quiet_after_;
+    if (real < quiet_at) {
+        wake = std::min(wake, quiet_at);
+        return false;
+    }
+    quiet_ = true;
+    set_sound_quiet(true);
+    return true;
 }
 
 bool PacedPlatform::run_due_events() {

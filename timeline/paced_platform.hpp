@@ -76,7 +76,27 @@ protected:
     std::unique_ptr<AudioStream> stream_;
 
 private:
+    // A wait to `limit`, in steps: a key or repeat due by then ends it at its time; real
+    // time past `limit` ends it (moving the timeline on after a stall), as does a wait the
+    // timeline may run ahead through; else the picture is shown at its refresh, the sound
+    // let go quiet when it may, and the rest slept.
     std::optional<Nanos> pace(Nanos limit, Wait kind, Nanos end) final;
+    // The earliest key or repeat due in a wait to `limit`, real time having reached
+    // logical time `reached`.
+    std::optional<Nanos> input_due(Nanos limit, Nanos reached) const;
+    // Real time is a stall past `limit` (`real`): the timeline's start moves so that now
+    // is `limit`, and what came meanwhile is due there.
+    void recover_from_stall(Nanos limit, Wait kind, Nanos real);
+    // The real time a sleep in a wait to `limit` ends by itself: its deadline, or a repeat
+    // before it.
+    Nanos wake_time(Nanos limit, Nanos start) const;
+    // Shows a changed picture that stands at the display's `refresh`, the wait ending at
+    // `end`: true when it was put now; or has `wake` come no later than that refresh.
+    bool show_picture(Nanos refresh, Nanos start, Nanos end, Nanos& wake);
+    // Lets the sound device go quiet once everything has played (`hold`: the game stands
+    // until a key) or the ticker has stood long enough: true when it went quiet now; or
+    // has `wake` come no later than that.
+    bool quiet_sound(bool hold, Nanos real, Nanos start, Nanos& wake);
     bool run_due_events() final;
     void ticker_started() final;
     void wake_sound();
