@@ -53,6 +53,84 @@ std::optional<ScoreFileState> stated_after_path(std::istringstream& fields, int 
     }
 }
 
+// A comment line, its first field `first` read: a recording's first line ("# zymborks
+// VERSION recording; ...") makes `recorded`, and in a recording "# TIME ..." at each
+// read of the high-score file is a score_file event; other comments are the reader's own.
+std::optional<ScriptEvent> read_comment(const std::string& first, std::istringstream& fields, int line,
+                                        std::optional<Recording>& recorded) {
+    std::string word, version, kind;
+    if (first != "#" || !(fields >> word)) return std::nullopt;
+    if (line == 1 && word == "zymborks" && fields >> version >> kind && kind == "recording;") {
+        const std::optional<ScoreFileState> start = stated_after_path(fields, line);
+        if (!start) throw ScriptError(line, "a recording's first line names what the high-score file held");
+        recorded = Recording{version, *start};
+        return std::nullopt;
+    }
+    if (!recorded || !std::isdigit(static_cast<unsigned char>(word[0]))) return std::nullopt;
+    const std::optional<ScoreFileState> read = stated_after_path(fields, line);
+    if (!read) return std::nullopt;
+    ScriptEvent event;
+    event.line = line;
+    event.time = parse_time(word, line);
+    event.kind = ScriptEvent::Kind::score_file;
+    event.score_file = *read;
+    return event;
+}
+
+void check_in_order(const std::vector<ScriptEvent>& events, const ScriptEvent& event) {
+    if (events.empty() || event.time >= events.back().last_time()) return;
+    // The keys of a typed text go on after its own time.
+    const bool typed = events.back().kind == ScriptEvent::Kind::type && events.back().typed.size() > 1;
+    throw ScriptError(event.line, typed ? "events must be in time order (the keys typed on line " +
+                                              std::to_string(events.back().line) + " come " +
+                                              std::to_string(kTypeSpacing / 1'000'000) + " ms apart)"
+                                        : "events must be in time order");
+}
+
+// The rest of the line after `verb`, less its comment and the blanks that end it. A
+// comment starts at a "#" that follows a blank, or that begins the arguments of any verb
+// but key and type, whose argument may be "#" itself.
+std::string arguments_of(const std::string& verb, std::istringstream& fields) {
+    std::string rest;
+    std::getline(fields >> std::ws, rest);
+    const bool literal = verb == "key" || verb == "type";
+    for (std::size_t i = literal ? 1 : 0; i < rest.size(); ++i)
+        if (rest[i] == '#' && (i == 0 || rest[i - 1] == ' ' || rest[i - 1] == '\t')) {
+            rest.erase(i);
+            break;
+        }
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+    return rest;
+}
+
+// The event `verb` makes with the arguments `rest`.
+void read_verb(ScriptEvent& event, const std::string& verb, std::string rest) {
+    const int line = event.line;
+    if (verb == "key") {
+        event.kind = ScriptEvent::Kind::key;
+        if (!key_named(rest, event.key)) throw ScriptError(line, "unknown key: " + shown(rest));
+        return;
+    }
+    if (verb == "type") {
+        if (rest.empty()) throw ScriptError(line, "type needs a text");
+        for (const char c : rest)
+            if (!std::isprint(static_cast<unsigned char>(c))) throw ScriptError(line, "type takes printable characters");
+        // One event for the whole text: a byte a character.
+        event.kind = ScriptEvent::Kind::type;
+        event.typed = std::move(rest);
+        return;
+    }
+    if (verb == "shot" || verb == "state") {
+        if (rest.empty()) throw ScriptError(line, verb + " needs a file name");
+        event.kind = verb == "shot" ? ScriptEvent::Kind::shot : ScriptEvent::Kind::state;
+        event.file = std::move(rest);
+        return;
+    }
+    if (verb != "end") throw ScriptError(line, "unknown verb: " + shown(verb));
+    if (!rest.empty()) throw ScriptError(line, "end takes nothing");
+    event.kind = ScriptEvent::Kind::end;
+}
+
 }  // namespace
 
 std::vector<ScriptEvent> parse_script(std::istream& in, std::optional<Recording>* recording) {
@@ -68,78 +146,21 @@ std::vector<ScriptEvent> parse_script(std::istream& in, std::optional<Recording>
         std::istringstream fields(std::move(text));
         std::string time_text, verb;
         if (!(fields >> time_text)) continue;
-        ScriptEvent event;
-        event.line = line;
         if (time_text[0] == '#') {
-            // "# zymborks VERSION recording; ..." first, then "# TIME ..." at each read.
-            std::string word, version, kind;
-            if (time_text != "#" || !(fields >> word)) continue;
-            if (line == 1 && word == "zymborks" && fields >> version >> kind && kind == "recording;") {
-                const std::optional<ScoreFileState> start = stated_after_path(fields, line);
-                if (!start) throw ScriptError(line, "a recording's first line names what the high-score file held");
-                recorded = Recording{version, *start};
-                continue;
-            }
-            // Other comments are the reader's own.
-            if (!recorded || !std::isdigit(static_cast<unsigned char>(word[0]))) continue;
-            const std::optional<ScoreFileState> read = stated_after_path(fields, line);
+            std::optional<ScriptEvent> read = read_comment(time_text, fields, line, recorded);
             if (!read) continue;
-            event.time = parse_time(word, line);
-            event.kind = ScriptEvent::Kind::score_file;
-            event.score_file = *read;
-        } else if (!(fields >> verb) || verb[0] == '#') {
-            throw ScriptError(line, "missing verb after the time");
-        } else {
-            event.time = parse_time(time_text, line);
-        }
-        if (!events.empty() && event.time < events.back().last_time()) {
-            // The keys of a typed text go on after its own time.
-            const bool typed = events.back().kind == ScriptEvent::Kind::type && events.back().typed.size() > 1;
-            throw ScriptError(line, typed ? "events must be in time order (the keys typed on line " +
-                                                std::to_string(events.back().line) + " come " +
-                                                std::to_string(kTypeSpacing / 1'000'000) + " ms apart)"
-                                          : "events must be in time order");
-        }
-        if (event.kind == ScriptEvent::Kind::score_file) {
-            events.push_back(event);
+            check_in_order(events, *read);
+            events.push_back(std::move(*read));
             continue;
         }
-        std::string rest;
-        std::getline(fields >> std::ws, rest);
-        // A comment starts at a "#" that follows a blank, or that begins the arguments of
-        // any verb but key and type, whose argument may be "#" itself.
-        const bool literal = verb == "key" || verb == "type";
-        for (std::size_t i = literal ? 1 : 0; i < rest.size(); ++i)
-            if (rest[i] == '#' && (i == 0 || rest[i - 1] == ' ' || rest[i - 1] == '\t')) {
-                rest.erase(i);
-                break;
-            }
-        while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
-        if (verb == "key") {
-            event.kind = ScriptEvent::Kind::key;
-            if (!key_named(rest, event.key)) throw ScriptError(line, "unknown key: " + shown(rest));
-            events.push_back(event);
-        } else if (verb == "type") {
-            if (rest.empty()) throw ScriptError(line, "type needs a text");
-            for (const char c : rest)
-                if (!std::isprint(static_cast<unsigned char>(c))) throw ScriptError(line, "type takes printable characters");
-            // One event for the whole text: a byte a character.
-            event.kind = ScriptEvent::Kind::type;
-            event.typed = std::move(rest);
-            events.push_back(std::move(event));
-        } else if (verb == "shot" || verb == "state") {
-            if (rest.empty()) throw ScriptError(line, verb + " needs a file name");
-            event.kind = verb == "shot" ? ScriptEvent::Kind::shot : ScriptEvent::Kind::state;
-            event.file = rest;
-            events.push_back(event);
-        } else if (verb == "end") {
-            if (!rest.empty()) throw ScriptError(line, "end takes nothing");
-            event.kind = ScriptEvent::Kind::end;
-            events.push_back(event);
-            if (recorded) recorded->ended = true;
-        } else {
-            throw ScriptError(line, "unknown verb: " + shown(verb));
-        }
+        if (!(fields >> verb) || verb[0] == '#') throw ScriptError(line, "missing verb after the time");
+        ScriptEvent event;
+        event.line = line;
+        event.time = parse_time(time_text, line);
+        check_in_order(events, event);
+        read_verb(event, verb, arguments_of(verb, fields));
+        if (event.kind == ScriptEvent::Kind::end && recorded) recorded->ended = true;
+        events.push_back(std::move(event));
     }
     if (recording) *recording = recorded;
     return events;
