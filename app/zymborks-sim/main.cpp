@@ -118,11 +118,14 @@ int usage() {
     return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+struct Arguments {
     std::string script_path, wav_path;
     bool score_from_recording = false;
+};
+
+// The command line into `args`; the exit status when the run ends with it (the help, the
+// version, a bad command line).
+std::optional<int> parse_command_line(int argc, char** argv, Arguments& args) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
             std::cout << kUsage << kHelp;
@@ -131,50 +134,59 @@ int main(int argc, char** argv) {
             std::cout << "zymborks-sim " << zym::kVersion << "\n";
             return 0;
         } else if (std::strcmp(argv[i], "--score-from-recording") == 0) {
-            score_from_recording = true;
+            args.score_from_recording = true;
         } else if (std::strcmp(argv[i], "--wav") == 0) {
             if (++i == argc) return usage();
-            if (!wav_path.empty()) {
+            if (!args.wav_path.empty()) {
                 std::cerr << "zymborks-sim: --wav given twice: one run writes one sound file\n";
                 return 2;
             }
-            wav_path = argv[i];
-        } else if (script_path.empty()) {
-            script_path = argv[i];
+            args.wav_path = argv[i];
+        } else if (args.script_path.empty()) {
+            args.script_path = argv[i];
         } else {
             return usage();
         }
     }
-    if (script_path.empty()) return usage();
+    if (args.script_path.empty()) return usage();
+    return std::nullopt;
+}
 
-    std::vector<zym::ScriptEvent> events;
-    std::optional<zym::Recording> recording;
+// The script's events into `events`, and what a recording tells into `recording`; false
+// when it cannot be read, having said why.
+bool read_events(const std::string& path, std::vector<zym::ScriptEvent>& events,
+                 std::optional<zym::Recording>& recording) {
     try {
-        events = zym::read_script(script_path, &recording);
+        events = zym::read_script(path, &recording);
+        return true;
     } catch (const zym::ScriptError& e) {
-        std::cerr << "zymborks-sim: " << script_path << ": " << e.what() << "\n";
-        return 2;
+        std::cerr << "zymborks-sim: " << path << ": " << e.what() << "\n";
     } catch (const std::runtime_error& e) {
         std::cerr << "zymborks-sim: " << e.what() << "\n";
-        return 2;
     } catch (const std::bad_alloc&) {
-        std::cerr << "zymborks-sim: " << script_path << ": too large for this machine's memory\n";
-        return 2;
+        std::cerr << "zymborks-sim: " << path << ": too large for this machine's memory\n";
     }
+    return false;
+}
 
-    if (recording) {
-        if (recording->version != zym::kVersion)
-            std::cerr << "zymborks-sim: " << script_path << ": recorded by zymborks " << recording->version
-                      << ", replayed by " << zym::kVersion << ": the game may differ\n";
-        if (!recording->ended)
-            std::cerr << "zymborks-sim: " << script_path << ": the recording has no end (the game did not end normally)"
-                      << (recording->cut ? " and its last line was cut short" : "") << ": replaying to its last key\n";
-        if (!agree(recording->score_file, "at its start", score_from_recording, script_path)) return 2;
-    }
+// A recording is replayed from what its game read at its start; what differs from the
+// game or the recording's end is said first. False when the folder's file does not agree.
+bool ready_to_replay(const zym::Recording& recording, const Arguments& args) {
+    if (recording.version != zym::kVersion)
+        std::cerr << "zymborks-sim: " << args.script_path << ": recorded by zymborks " << recording.version
+                  << ", replayed by " << zym::kVersion << ": the game may differ\n";
+    if (!recording.ended)
+        std::cerr << "zymborks-sim: " << args.script_path << ": the recording has no end (the game did not end normally)"
+                  << (recording.cut ? " and its last line was cut short" : "") << ": replaying to its last key\n";
+    return agree(recording.score_file, "at its start", args.score_from_recording, args.script_path);
+}
 
+// The game on the virtual machine, the script's dumps written as it comes to them; the
+// program's exit status.
+int run(std::vector<zym::ScriptEvent> events, const Arguments& args) {
     try {
         std::optional<zym::WavWriter> wav;
-        if (!wav_path.empty()) wav.emplace(wav_path, zym::kSampleRate);
+        if (!args.wav_path.empty()) wav.emplace(args.wav_path, zym::kSampleRate);
         zym::SimPlatform::SoundSink sound;
         if (wav) sound = [&wav](const std::int16_t* samples, std::size_t count) { wav->write(samples, count); };
         zym::SimPlatform platform(std::move(events), true, sound);
@@ -185,8 +197,8 @@ int main(int argc, char** argv) {
                 zym::write_file(event.file, zym::encode_png(services.raster));
             else if (event.kind == zym::ScriptEvent::Kind::state)
                 write_state(game, event.file);
-            else if (!agree(event.score_file, "at " + zym::script_time(event.time) + " ms", score_from_recording,
-                            script_path))
+            else if (!agree(event.score_file, "at " + zym::script_time(event.time) + " ms", args.score_from_recording,
+                            args.script_path))
                 throw zym::ProgramExit{2};
         });
         const int status = zym::run_program(game);
@@ -197,4 +209,16 @@ int main(int argc, char** argv) {
         std::cerr << "zymborks-sim: " << e.what() << "\n";
         return 1;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (const std::optional<int> status = parse_command_line(argc, argv, args)) return *status;
+    std::vector<zym::ScriptEvent> events;
+    std::optional<zym::Recording> recording;
+    if (!read_events(args.script_path, events, recording)) return 2;
+    if (recording && !ready_to_replay(*recording, args)) return 2;
+    return run(std::move(events), args);
 }
