@@ -1,6 +1,7 @@
 #include "app/settings.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -10,8 +11,12 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
+#include <string_view>
 #include <vector>
+
+#include "timeline/key_places.hpp"
 
 namespace zym {
 
@@ -33,10 +38,9 @@ std::vector<std::string> listed(const std::string& value) {
     return items;
 }
 
-template <typename T, typename Name>
-std::string joined(const std::vector<T>& items, Name name) {
+std::string joined(const std::vector<std::string>& items) {
     std::string text;
-    for (const T item : items) text += (text.empty() ? "" : ", ") + std::string(name(item));
+    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
     return text;
 }
 
@@ -85,25 +89,28 @@ constexpr const char* kGameKeyAbout[kGameKeys] = {
     "move left", "move right", "fire", "start a game (F2)", "pause (F1)", "quit from the pause (F10)",
     "open the code prompt (F4)"};
 
-// The keys or pad buttons (`kind`) of one game key, by SDL's names for them: `named`
-// reads a name (`none` when it names nothing), `name` writes one.
-template <typename Item>
-Setting binding(const char* prefix, const std::string& kind, int key, Item (*named)(const char*), Item none,
-                const char* (*name)(Item), std::array<std::vector<Item>, kGameKeys> Bindings::*lists) {
+using Lists = std::array<std::vector<std::string>, kGameKeys>;
+
+// The keys or pad buttons (`kind`) of one game key, by SDL's names for them, which
+// `index_named` finds in `table` (in any case); the table's spelling is kept.
+template <typename Row>
+Setting binding(const char* prefix, const std::string& kind, int key, std::span<const Row> table,
+                std::optional<int> (*index_named)(std::string_view), Lists Bindings::*lists,
+                void (Bindings::*bind)(GameKey, const std::vector<std::string>&)) {
     const std::string title = static_cast<char>(std::toupper(kind[0])) + kind.substr(1) + "s";
     return {prefix + std::string(kGameKeyNames[key]),
             title + " to " + kGameKeyAbout[key] + ": SDL's " + kind + " names, separated by commas.",
             [=](const std::string& value, Settings& settings) -> std::string {
-                std::vector<Item> items;
-                for (const std::string& text : listed(value)) {
-                    const Item item = named(text.c_str());
-                    if (item == none) return "unknown " + kind + " \"" + text + "\"";
-                    items.push_back(item);
+                std::vector<std::string> names;
+                for (const std::string& item : listed(value)) {
+                    const std::optional<int> found = index_named(item);
+                    if (!found) return "unknown " + kind + " \"" + item + "\"";
+                    names.push_back(table[*found].name);
                 }
-                settings.bindings.bind(static_cast<GameKey>(key), items);
+                (settings.bindings.*bind)(static_cast<GameKey>(key), names);
                 return "";
             },
-            [=](const Settings& settings) { return joined((settings.bindings.*lists)[key], name); }};
+            [=](const Settings& settings) { return joined((settings.bindings.*lists)[key]); }};
 }
 
 const std::vector<Setting>& all_settings() {
@@ -120,12 +127,11 @@ const std::vector<Setting>& all_settings() {
                    256, 4096, &Settings::audio_buffer),
         };
         for (int key = 0; key < kGameKeys; ++key)
-            list.push_back(binding("key.", "key", key, SDL_GetScancodeFromName, SDL_SCANCODE_UNKNOWN,
-                                   SDL_GetScancodeName, &Bindings::keys));
+            list.push_back(binding("key.", "key", key, key_places(), key_place_named, &Bindings::keys,
+                                   &Bindings::bind_keys));
         for (int key = 0; key < kGameKeys; ++key)
-            list.push_back(binding("pad.", "gamepad button", key, SDL_GameControllerGetButtonFromString,
-                                   SDL_CONTROLLER_BUTTON_INVALID, SDL_GameControllerGetStringForButton,
-                                   &Bindings::buttons));
+            list.push_back(binding("pad.", "gamepad button", key, pad_buttons(), pad_button_named,
+                                   &Bindings::buttons, &Bindings::bind_buttons));
         return list;
     }();
     return settings;

@@ -1,12 +1,13 @@
 #pragma once
 // The window game's settings, read once at start: the settings file's lines
 // "name = value" ('#' starts a comment), then the command line's options over them. The
-// game never writes the file; --print-config shows one to start from.
+// game never writes the file; --print-config shows one to start from. Nothing here
+// depends on the window's library, so that the page can read the same.
 #include <iosfwd>
 #include <string>
 
 #include "app/options.hpp"
-#include "backends/sdl/bindings.hpp"
+#include "timeline/bindings.hpp"
 
 namespace zym {
 

@@ -11,10 +11,7 @@ constexpr int kStickPart = SDL_CONTROLLER_BUTTON_MAX;  // the stick's sources fo
 
 }  // namespace
 
-Gamepads::Gamepads(const Bindings& bindings) {
-    for (int key = 0; key < kGameKeys; ++key)
-        for (const SDL_GameControllerButton button : bindings.buttons[key])
-            keys_[button] = game_key_press(static_cast<GameKey>(key));
+Gamepads::Gamepads(const SdlKeyMap& keys) : keys_(keys) {
     // Without a controller subsystem the keyboard still plays.
     started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
 }
@@ -22,10 +19,6 @@ Gamepads::Gamepads(const Bindings& bindings) {
 Gamepads::~Gamepads() {
     for (const Pad& pad : pads_) SDL_GameControllerClose(pad.controller);
     if (started_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-}
-
-KeyPress Gamepads::key_of(SDL_GameControllerButton button) const {
-    return button >= 0 && button < SDL_CONTROLLER_BUTTON_MAX ? keys_[button] : KeyPress{};
 }
 
 Gamepads::Pad* Gamepads::find(SDL_JoystickID id) {
@@ -52,7 +45,7 @@ std::vector<Gamepads::Change> Gamepads::handle(const SDL_Event& event) {
             break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
-            const KeyPress key = key_of(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+            const KeyPress key = keys_[static_cast<SDL_GameControllerButton>(event.cbutton.button)];
             if (key.code != 0 && find(event.cbutton.which))
                 changes.push_back({key, source(event.cbutton.which, event.cbutton.button),
                                    event.type == SDL_CONTROLLERBUTTONDOWN});

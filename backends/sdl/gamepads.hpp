@@ -20,7 +20,7 @@ public:
         bool down;
     };
 
-    explicit Gamepads(const Bindings& bindings);
+    explicit Gamepads(const SdlKeyMap& keys);
     ~Gamepads();
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
@@ -30,9 +30,6 @@ public:
     std::vector<Change> handle(const SDL_Event& event);
 
 private:
-    // The key a button stands for; none for the buttons the game has no use for.
-    KeyPress key_of(SDL_GameControllerButton button) const;
-
     struct Pad {
         SDL_JoystickID id;
         SDL_GameController* controller;
@@ -41,7 +38,7 @@ private:
     Pad* find(SDL_JoystickID id);
     static int source(SDL_JoystickID id, int part) { return 0x10000 + id * 64 + part; }
 
-    std::array<KeyPress, SDL_CONTROLLER_BUTTON_MAX> keys_{};
+    SdlKeyMap keys_;
     bool started_ = false;
     std::vector<Pad> pads_;
 };

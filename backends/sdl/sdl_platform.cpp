@@ -41,7 +41,7 @@ SdlPlatform::SdlPlatform(const Options& options)
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) sdl_failure("cannot start the display");
-    pads_ = std::make_unique<Gamepads>(options.bindings);
+    pads_ = std::make_unique<Gamepads>(keys_);
 
     // The largest whole scale whose window fits the usable desktop: the default, and the
     // most a scale asked for gets.

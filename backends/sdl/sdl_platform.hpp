@@ -87,7 +87,7 @@ private:
     SDL_Rect windowed_{};  // where the window was before full screen, when it is moved by hand
     std::array<std::uint32_t, 16> colours_{};
     bool window_changed_ = true;
-    KeyMap keys_;
+    SdlKeyMap keys_;
     bool suppress_text_ = false;  // drops the text of a key that a trap consumed, or of a desktop repeat
     std::unique_ptr<Gamepads> pads_;
 

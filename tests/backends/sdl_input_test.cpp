@@ -137,10 +137,10 @@ protected:
 
 TEST(SdlKeys, KeysGiveTheGamesKeysByTheirPlaceAsBound) {
     Bindings bound;
-    bound.bind(GameKey::left, std::vector<SDL_Scancode>{SDL_SCANCODE_A, SDL_SCANCODE_LEFT});
-    bound.bind(GameKey::fire, std::vector<SDL_Scancode>{SDL_SCANCODE_SPACE, SDL_SCANCODE_F3});
-    bound.bind(GameKey::pause, std::vector<SDL_Scancode>{SDL_SCANCODE_P});
-    const KeyMap defaults{Bindings()}, keys{bound};
+    bound.bind_keys(GameKey::left, {"A", "Left"});
+    bound.bind_keys(GameKey::fire, {"Space", "F3"});
+    bound.bind_keys(GameKey::pause, {"P"});
+    const SdlKeyMap defaults{Bindings()}, keys{bound};
     const struct {
         SDL_Scancode scancode;
         KeyPress by_default, as_bound;
@@ -217,10 +217,10 @@ TEST_F(InputTest, HeldKeysRepeatAtTheGamesPaceNotTheDesktops) {
 TEST_F(InputTest, BoundKeysAndButtonsGiveTheGamesKeysAndNothingElse) {
     close();
     Bindings bound;
-    bound.bind(GameKey::fire, std::vector<SDL_Scancode>{SDL_SCANCODE_SPACE});
-    bound.bind(GameKey::left, std::vector<SDL_Scancode>{SDL_SCANCODE_A});
-    bound.bind(GameKey::fire, std::vector<SDL_GameControllerButton>{SDL_CONTROLLER_BUTTON_B});
-    bound.bind(GameKey::pause, std::vector<SDL_GameControllerButton>{SDL_CONTROLLER_BUTTON_X});
+    bound.bind_keys(GameKey::fire, {"Space"});
+    bound.bind_keys(GameKey::left, {"A"});
+    bound.bind_buttons(GameKey::fire, {"b"});
+    bound.bind_buttons(GameKey::pause, {"x"});
     open(bound);
 
     // Held, a bound key repeats as its game key does; its letter is not typed.
