@@ -44,18 +44,9 @@ std::string joined(const std::vector<std::string>& items) {
     return text;
 }
 
-// One setting: what the comment above it says, how a value is read (an empty answer, or
-// what is wrong with it) and how the one in effect is written.
-struct Setting {
-    std::string name;
-    std::string about;
-    std::function<std::string(const std::string&, Settings&)> read;
-    std::function<std::string(const Settings&)> write;
-};
-
-Setting number(const char* name, const char* about, int low, int high, int Settings::*field,
-               const char* word_for_zero = nullptr) {
-    return {name, about,
+Setting number(const char* name, const char* about, const char* default_value, int low, int high,
+               int Settings::*field, const char* word_for_zero = nullptr) {
+    return {name, about, default_value, low, high,
             [=](const std::string& value, Settings& settings) -> std::string {
                 if (word_for_zero && value == word_for_zero) {
                     settings.*field = 0;
@@ -74,10 +65,11 @@ Setting number(const char* name, const char* about, int low, int high, int Setti
             }};
 }
 
-Setting yes_no(const char* name, const char* about, bool Settings::*field) {
-    return {name, about,
+Setting yes_no(const char* name, const char* about, const char* default_value, bool Settings::*field) {
+    return {name, about, default_value, 0, 0,
             [=](const std::string& value, Settings& settings) -> std::string {
-                if (value != "yes" && value != "no") return std::string(name) + " takes yes or no, not \"" + value + "\"";
+                if (value != "yes" && value != "no")
+                    return std::string(name) + " takes yes or no, not \"" + value + "\"";
                 settings.*field = value == "yes";
                 return "";
             },
@@ -92,7 +84,8 @@ constexpr const char* kGameKeyAbout[kGameKeys] = {
 using Lists = std::array<std::vector<std::string>, kGameKeys>;
 
 // The keys or pad buttons (`kind`) of one game key, by SDL's names for them, which
-// `index_named` finds in `table` (in any case); the table's spelling is kept.
+// `index_named` finds in `table` (in any case); the table's spelling is kept. By default,
+// the game's own.
 template <typename Row>
 Setting binding(const char* prefix, const std::string& kind, int key, std::span<const Row> table,
                 std::optional<int> (*index_named)(std::string_view), Lists Bindings::*lists,
@@ -100,6 +93,7 @@ Setting binding(const char* prefix, const std::string& kind, int key, std::span<
     const std::string title = static_cast<char>(std::toupper(kind[0])) + kind.substr(1) + "s";
     return {prefix + std::string(kGameKeyNames[key]),
             title + " to " + kGameKeyAbout[key] + ": SDL's " + kind + " names, separated by commas.",
+            joined((Bindings().*lists)[key]), 0, 0,
             [=](const std::string& value, Settings& settings) -> std::string {
                 std::vector<std::string> names;
                 for (const std::string& item : listed(value)) {
@@ -113,49 +107,63 @@ Setting binding(const char* prefix, const std::string& kind, int key, std::span<
             [=](const Settings& settings) { return joined((settings.bindings.*lists)[key]); }};
 }
 
-const std::vector<Setting>& all_settings() {
-    static const std::vector<Setting> settings = [] {
-        std::vector<Setting> list = {
-            number("scale", "The window's size, N times 640 x 480 (1 to 16), or auto: the largest that fits.", 1, 16,
-                   &Settings::scale, "auto"),
-            yes_no("fullscreen", "Start in full screen (Alt+Enter switches): yes or no.", &Settings::fullscreen),
-            yes_no("mute", "Play without sound: yes or no.", &Settings::mute),
-            number("volume", "The sound's level, 0 to 100.", 0, 100, &Settings::volume),
-            number("audio_buffer",
-                   "Samples the sound device is asked for at a time, 256 to 4096: fewer for less delay, more for "
-                   "less work.",
-                   256, 4096, &Settings::audio_buffer),
-        };
-        for (int key = 0; key < kGameKeys; ++key)
-            list.push_back(binding("key.", "key", key, key_places(), key_place_named, &Bindings::keys,
-                                   &Bindings::bind_keys));
-        for (int key = 0; key < kGameKeys; ++key)
-            list.push_back(binding("pad.", "gamepad button", key, pad_buttons(), pad_button_named,
-                                   &Bindings::buttons, &Bindings::bind_buttons));
-        return list;
-    }();
-    return settings;
+std::vector<Setting> make_table() {
+    std::vector<Setting> table = {
+        number("scale", "The window's size, N times 640 x 480 (1 to 16), or auto: the largest that fits.", "auto", 1,
+               16, &Settings::scale, "auto"),
+        yes_no("fullscreen", "Start in full screen (Alt+Enter switches): yes or no.", "no", &Settings::fullscreen),
+        yes_no("mute", "Play without sound: yes or no.", "no", &Settings::mute),
+        number("volume", "The sound's level, 0 to 100.", "100", 0, 100, &Settings::volume),
+        number("audio_buffer",
+               "Samples the sound device is asked for at a time, 256 to 4096: fewer for less delay, more for less "
+               "work.",
+               "1024", 256, 4096, &Settings::audio_buffer),
+    };
+    for (int key = 0; key < kGameKeys; ++key)
+        table.push_back(binding("key.", "key", key, key_places(), key_place_named, &Bindings::keys,
+                                &Bindings::bind_keys));
+    for (int key = 0; key < kGameKeys; ++key)
+        table.push_back(binding("pad.", "gamepad button", key, pad_buttons(), pad_button_named, &Bindings::buttons,
+                                &Bindings::bind_buttons));
+    return table;
+}
+
+// What is wrong with one line of the file: empty when nothing, or nothing is in it.
+std::string read_line(std::string line, Settings& settings) {
+    line = trimmed(line.substr(0, line.find('#')));
+    if (line.empty()) return "";
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) return "not a setting (name = value): \"" + line + "\"";
+    return set_setting(settings, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
 }
 
 }  // namespace
+
+Settings::Settings() {
+    for (const Setting& setting : settings_table()) setting.read(setting.default_value, *this);
+}
+
+const std::vector<Setting>& settings_table() {
+    static const std::vector<Setting> table = make_table();
+    return table;
+}
+
+const Setting* find_setting(const std::string& name) {
+    const auto& table = settings_table();
+    const auto setting = std::find_if(table.begin(), table.end(), [&](const Setting& s) { return s.name == name; });
+    return setting == table.end() ? nullptr : &*setting;
+}
+
+std::string set_setting(Settings& settings, const std::string& name, const std::string& value) {
+    const Setting* setting = find_setting(name);
+    return setting ? setting->read(value, settings) : "unknown setting \"" + name + "\"";
+}
 
 void read_settings(std::istream& text, const std::string& name, Settings& settings, std::ostream& errors) {
     int number = 0;
     for (std::string line; std::getline(text, line);) {
         ++number;
-        line = trimmed(line.substr(0, line.find('#')));
-        if (line.empty()) continue;
-        std::string problem;
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) {
-            problem = "not a setting (name = value): \"" + line + "\"";
-        } else {
-            const std::string key = trimmed(line.substr(0, equals)), value = trimmed(line.substr(equals + 1));
-            const auto& known = all_settings();
-            const auto setting =
-                std::find_if(known.begin(), known.end(), [&](const Setting& s) { return s.name == key; });
-            problem = setting == known.end() ? "unknown setting \"" + key + "\"" : setting->read(value, settings);
-        }
+        const std::string problem = read_line(line, settings);
         if (!problem.empty()) errors << name << ':' << number << ": " << problem << '\n';
     }
 }
@@ -183,20 +191,24 @@ void read_settings_file(const std::string& path, bool named, Settings& settings,
     read_settings(lines, path, settings, errors);
 }
 
-void apply_command_line(const CommandLine& line, Settings& settings) {
-    if (line.scale != 0) settings.scale = line.scale;
-    if (line.fullscreen) settings.fullscreen = true;
-    if (line.mute) settings.mute = true;
-    if (line.volume) settings.volume = *line.volume;
-}
-
 std::string settings_text(const Settings& settings) {
     std::string text = "# The Zymborks: settings (zymborks.conf). Lines \"name = value\"; '#' starts a comment.\n";
-    for (const Setting& setting : all_settings()) {
+    for (const Setting& setting : settings_table()) {
         const std::string value = setting.write(settings);
         text += "# " + setting.about + "\n" + setting.name + " =" + (value.empty() ? "" : " " + value) + "\n";
     }
     return text;
+}
+
+std::optional<int> whole_number(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value;
 }
 
 }  // namespace zym

@@ -1,24 +1,48 @@
 #pragma once
 // The window game's settings, read once at start: the settings file's lines
-// "name = value" ('#' starts a comment), then the command line's options over them. The
-// game never writes the file; --print-config shows one to start from. Nothing here
-// depends on the window's library, so that the page can read the same.
+// "name = value" ('#' starts a comment), then the command line's options over them. One
+// table describes every setting (its name, what it is, its default, how it is read and
+// written); the game never writes the file, and --print-config shows one to start from.
+// Nothing here depends on the window's library, so that the page can read the same.
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
+#include <vector>
 
-#include "app/options.hpp"
 #include "timeline/bindings.hpp"
 
 namespace zym {
 
 struct Settings {
-    int scale = 0;  // 0: the largest whole scale that fits the desktop
-    bool fullscreen = false;
-    bool mute = false;
-    int volume = 100;
-    int audio_buffer = 1024;  // samples asked of the sound device at a time
+    Settings();  // every setting at its default, as the table has it
+    int scale;  // 0: the largest whole scale that fits the desktop
+    bool fullscreen;
+    bool mute;
+    int volume;
+    int audio_buffer;  // samples asked of the sound device at a time
     Bindings bindings;
 };
+
+// One setting of the table: what the comment above it says, its default in the file's
+// form, a number's bounds, how a value is read (an empty answer, or what is wrong with
+// it) and how the one in effect is written.
+struct Setting {
+    std::string name;
+    std::string about;
+    std::string default_value;
+    int low = 0, high = 0;
+    std::function<std::string(const std::string&, Settings&)> read;
+    std::function<std::string(const Settings&)> write;
+};
+
+// Every setting, in the order --print-config shows them.
+const std::vector<Setting>& settings_table();
+const Setting* find_setting(const std::string& name);
+
+// Sets the setting `name` to `value`, as a line of the file would: an empty answer, or
+// what is wrong, which changes nothing.
+std::string set_setting(Settings& settings, const std::string& name, const std::string& value);
 
 // Reads the lines of `text` over `settings`. A bad line is one line on `errors`,
 // "NAME:LINE: what is wrong", and changes nothing.
@@ -26,9 +50,10 @@ void read_settings(std::istream& text, const std::string& name, Settings& settin
 // The same from the file at `path`. A missing file is no error unless `named` (the player
 // gave it); a file that cannot be read is one line on `errors`, and nothing changes.
 void read_settings_file(const std::string& path, bool named, Settings& settings, std::ostream& errors);
-// The options of the command line over the settings.
-void apply_command_line(const CommandLine& line, Settings& settings);
 // Every setting, in the file's form, each after a comment line saying what it is.
 std::string settings_text(const Settings& settings);
+
+// `text` as a whole number from `low` to `high`; nullopt for anything else.
+std::optional<int> whole_number(const std::string& text, int low, int high);
 
 }  // namespace zym

@@ -1,8 +1,10 @@
-// The window program's command line: GNU-style long options, and clear refusals.
+// The window program's command line: GNU-style long options giving the settings over the
+// file's, and clear refusals.
 #include "app/options.hpp"
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 namespace zym {
@@ -17,25 +19,53 @@ CommandLine parse(const std::vector<const char*>& words) {
     return parse_command_line(static_cast<int>(text.size()), argv.data());
 }
 
+// The settings a command line gives over the defaults.
+Settings given(const std::vector<const char*>& words) {
+    Settings settings;
+    apply_command_line(parse(words), settings);
+    return settings;
+}
+
 TEST(CommandLine, ReadsLongOptionsAndTheirAbbreviations) {
     const CommandLine none = parse({});
-    EXPECT_FALSE(none.help || none.version || none.mute || none.here || none.print_config || none.volume);
+    EXPECT_FALSE(none.help || none.version || none.here || none.print_config);
+    EXPECT_TRUE(none.settings.empty());
     const CommandLine some = parse({"--mute", "--here", "--print-config"});
-    EXPECT_TRUE(some.mute && some.here && some.print_config);
+    EXPECT_TRUE(some.here && some.print_config);
     EXPECT_FALSE(some.help || some.version);
     EXPECT_FALSE(parse({"--here", "--home"}).here);  // --home: the default, as the last word
     EXPECT_TRUE(parse({"--ver"}).version);
     EXPECT_TRUE(parse({"--hel"}).help);
-    EXPECT_EQ(parse({"--volume", "0"}).volume, 0);
-    EXPECT_EQ(parse({"--vol=100", "--config", "my.conf"}).volume, 100);
+    EXPECT_TRUE(given({"--mute", "--here"}).mute);
+    EXPECT_EQ(given({"--volume", "0"}).volume, 0);
+    EXPECT_EQ(given({"--vol=7", "--config", "my.conf", "--volume", "100"}).volume, 100);  // the last word
     EXPECT_EQ(parse({"--config=my.conf"}).config, "my.conf");
-    EXPECT_TRUE(parse({"--mute", "--"}).mute);
+    EXPECT_TRUE(given({"--mute", "--"}).mute);
     const CommandLine window = parse({"--fullscreen", "--scale", "3", "--record=game.sim"});
-    EXPECT_TRUE(window.fullscreen);
-    EXPECT_EQ(window.scale, 3);
+    Settings settings;
+    apply_command_line(window, settings);
+    EXPECT_TRUE(settings.fullscreen);
+    EXPECT_EQ(settings.scale, 3);
     EXPECT_EQ(window.record, "game.sim");
-    EXPECT_EQ(parse({"--scale=16"}).scale, 16);
-    EXPECT_EQ(parse({}).scale, 0);  // the largest that fits
+    EXPECT_EQ(given({"--scale=16"}).scale, 16);
+    EXPECT_EQ(given({}).scale, 0);  // the largest that fits
+}
+
+TEST(CommandLine, WinsOverTheSettingsFile) {
+    std::istringstream file("scale = 3\nvolume = 20\n");
+    Settings settings;
+    std::ostringstream errors;
+    read_settings(file, "test.conf", settings, errors);
+    ASSERT_EQ(errors.str(), "");
+    const std::string as_read = settings_text(settings);
+    apply_command_line(parse({"--here", "--config", "other.conf"}), settings);
+    EXPECT_EQ(settings_text(settings), as_read);
+    apply_command_line(parse({"--scale", "2", "--volume=70", "--mute", "--fullscreen"}), settings);
+    EXPECT_EQ(settings.scale, 2);
+    EXPECT_EQ(settings.volume, 70);
+    EXPECT_TRUE(settings.mute && settings.fullscreen);
+    apply_command_line(parse({"--volume", "0"}), settings);
+    EXPECT_EQ(settings.volume, 0);
 }
 
 TEST(CommandLine, RefusesWhatItDoesNotKnowNamingIt) {

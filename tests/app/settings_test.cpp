@@ -1,6 +1,5 @@
 // The settings file: every setting read and written back in the file's form, comments
-// and blanks, bad lines named by file and line and ignored, missing and unreadable files,
-// and the command line winning over the file.
+// and blanks, bad lines named by file and line and ignored, missing and unreadable files.
 #include "app/settings.hpp"
 
 #include <gtest/gtest.h>
@@ -166,26 +165,6 @@ TEST(SettingsFile, MissingAndUnreadableFilesKeepTheDefaults) {
     read_settings_file("mine.conf", true, settings, errors);
     EXPECT_EQ(errors.str(), "mine.conf:2: not a setting (name = value): \"bogus\"\n");
     EXPECT_EQ(settings.volume, 40);
-}
-
-TEST(SettingsFile, TheCommandLineWins) {
-    const Read file = read("scale = 3\nvolume = 20\n");
-    Settings settings = file.settings;
-    CommandLine none;
-    apply_command_line(none, settings);
-    EXPECT_EQ(settings_text(settings), settings_text(file.settings));
-    CommandLine line;
-    line.scale = 2;
-    line.volume = 70;
-    line.mute = true;
-    line.fullscreen = true;
-    apply_command_line(line, settings);
-    EXPECT_EQ(settings.scale, 2);
-    EXPECT_EQ(settings.volume, 70);
-    EXPECT_TRUE(settings.mute && settings.fullscreen);
-    line.volume = 0;
-    apply_command_line(line, settings);
-    EXPECT_EQ(settings.volume, 0);
 }
 
 }  // namespace
