@@ -18,74 +18,102 @@
 #include "timeline/recording.hpp"
 #include "version.hpp"
 
-int main(int argc, char** argv) {
-    zym::CommandLine options;
+namespace {
+
+constexpr int kCannotStart = 2;  // a bad command line, no display, a recording refused
+
+// The command line, or nothing when it is wrong, having said why.
+std::optional<zym::CommandLine> command_line(int argc, char** argv) {
     try {
-        options = zym::parse_command_line(argc, argv);
+        return zym::parse_command_line(argc, argv);
     } catch (const zym::UsageError& e) {
         std::cerr << "zymborks: " << e.what() << "\nTry 'zymborks --help' for more information.\n";
-        return 2;
+        return std::nullopt;
     }
-    if (options.help) {
+}
+
+// The settings file's (the player's own, or the one named), then the command line's.
+zym::Settings chosen_settings(const zym::CommandLine& line) {
+    zym::Settings settings;
+    const std::string config = line.config.empty() ? zym::player_settings_file() : line.config;
+    if (!config.empty()) zym::read_settings_file(config, !line.config.empty(), settings, std::cerr);
+    zym::apply_command_line(line, settings);
+    return settings;
+}
+
+// The window as the settings have it, giving the keys handed over to `record`.
+zym::SdlPlatform::Options window_options(const zym::Settings& settings, std::ostream* record) {
+    return {.scale = settings.scale,
+            .fullscreen = settings.fullscreen,
+            .sound = !settings.mute,
+            .volume = settings.volume,
+            .audio_burst = settings.audio_buffer,
+            .bindings = settings.bindings,
+            .record = record};
+}
+
+// The game in its window until it ends; its status.
+int run(const zym::Settings& settings, const std::string& score_file, zym::RecordingFile* record) {
+    const zym::desktop::FineTimer timer;
+    zym::SdlPlatform platform(window_options(settings, record ? &record->out() : nullptr));
+    const zym::Icon icon = zym::draw_icon(64);
+    zym::desktop::set_window_icon(platform.window(), icon.size, icon.rgba);
+    zym::Services services(platform);
+    zym::Game game(services);
+    game.high_score_path = score_file;
+    // Every read of the best score is recorded, so that the replay reads the same.
+    if (record)
+        game.reading_high_score = zym::record_score_file_reads(record->out(), platform, score_file, zym::kVersion);
+    return zym::run_program(game);
+}
+
+// The best score's file and the recording made ready, the game played; its status.
+int play(const zym::CommandLine& line, const zym::Settings& settings) {
+    const std::string score_file = line.here ? zym::kHighScoreFile : zym::prepare_player_score_file();
+    std::optional<zym::RecordingFile> record;
+    if (!line.record.empty()) {
+        try {
+            record.emplace(line.record, score_file);
+        } catch (const zym::RecordingRefused& e) {
+            std::cerr << "zymborks: " << e.what() << "\n";
+            return kCannotStart;
+        }
+    }
+    // The window writes the recording's end as it goes: only then is it known to be written.
+    const int status = run(settings, score_file, record ? &*record : nullptr);
+    if (record && record->error() != 0) {
+        std::cerr << "zymborks: cannot write the recording " << line.record << ": " << std::strerror(record->error())
+                  << "\n";
+        return status == 0 ? 1 : status;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<zym::CommandLine> line = command_line(argc, argv);
+    if (!line) return kCannotStart;
+    if (line->help) {
         std::cout << zym::usage_text(zym::files::kPlayerDataFolderText, zym::files::kPlayerSettingsFolderText);
         return 0;
     }
-    if (options.version) {
+    if (line->version) {
         std::cout << "zymborks " << zym::kVersion << "\n";
         return 0;
     }
-    zym::Settings settings;
-    const std::string config = options.config.empty() ? zym::player_settings_file() : options.config;
-    if (!config.empty()) zym::read_settings_file(config, !options.config.empty(), settings, std::cerr);
-    zym::apply_command_line(options, settings);
-    if (options.print_config) {
+    const zym::Settings settings = chosen_settings(*line);
+    if (line->print_config) {
         std::cout << zym::settings_text(settings);
         return 0;
     }
     if (!zym::desktop::choose_video_driver()) {
         std::cerr << "zymborks: " << zym::desktop::kNoDisplay << "\n";
-        return 2;
+        return kCannotStart;
     }
     zym::desktop::quiet_sound_library();
     try {
-        const std::string score_file = options.here ? zym::kHighScoreFile : zym::prepare_player_score_file();
-        zym::SdlPlatform::Options window;
-        window.sound = !settings.mute;
-        window.scale = settings.scale;
-        window.fullscreen = settings.fullscreen;
-        window.volume = settings.volume;
-        window.audio_burst = settings.audio_buffer;
-        window.bindings = settings.bindings;
-        std::optional<zym::RecordingFile> record;
-        if (!options.record.empty()) {
-            try {
-                record.emplace(options.record, score_file);
-            } catch (const zym::RecordingRefused& e) {
-                std::cerr << "zymborks: " << e.what() << "\n";
-                return 2;
-            }
-            window.record = &record->out();
-        }
-        const zym::desktop::FineTimer timer;
-        int status = 0;
-        {
-            zym::SdlPlatform platform(window);
-            const zym::Icon icon = zym::draw_icon(64);
-            zym::desktop::set_window_icon(platform.window(), icon.size, icon.rgba);
-            zym::Services services(platform);
-            zym::Game game(services);
-            game.high_score_path = score_file;
-            // Every read of the best score is recorded, so that the replay reads the same.
-            if (record)
-                game.reading_high_score = zym::record_score_file_reads(record->out(), platform, score_file, zym::kVersion);
-            status = zym::run_program(game);
-        }  // the recording's end is written as the window goes
-        if (record && record->error() != 0) {
-            std::cerr << "zymborks: cannot write the recording " << options.record << ": "
-                      << std::strerror(record->error()) << "\n";
-            return status == 0 ? 1 : status;
-        }
-        return status;
+        return play(*line, settings);
     } catch (const std::exception& e) {
         std::cerr << "zymborks: " << e.what() << "\n";
         return 1;

@@ -24,19 +24,20 @@ namespace zym {
 
 class SdlPlatform : public PacedPlatform {
 public:
+    // Plain values: the program makes them from the player's settings, which hold their
+    // defaults. Left as they are, a silent window at the largest scale that fits.
     struct Options {
         std::string title = "The Zymborks";
         int scale = 0;            // 0: the largest whole scale whose window fits the desktop
         bool fullscreen = false;
-        bool sound = true;        // false: no sound device is opened
-        int volume = 100;         // percent of the simulator's level
-        int audio_burst = 1024;   // samples asked of the sound device at a time
+        bool sound = false;       // false: no sound device is opened
+        int volume = 0;           // percent of the simulator's level
+        int audio_burst = 0;      // samples asked of the sound device at a time
         Bindings bindings = Bindings();
         std::ostream* record = nullptr;  // receives the keys handed over, as a runner script
     };
 
     explicit SdlPlatform(const Options& options);
-    SdlPlatform() : SdlPlatform(Options{}) {}
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
