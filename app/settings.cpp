@@ -137,6 +137,32 @@ std::string read_line(std::string line, Settings& settings) {
     return set_setting(settings, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
 }
 
+// Reads each line `next` gives as a line of the file, naming a bad one by its number.
+template <typename Next>
+void read_lines(Next next, const std::string& name, Settings& settings, std::ostream& errors) {
+    int number = 0;
+    for (std::string line; next(line);) {
+        ++number;
+        const std::string problem = read_line(line, settings);
+        if (!problem.empty()) errors << name << ':' << number << ": " << problem << '\n';
+    }
+}
+
+// A query's item as the browser encoded it: '+' for a blank, %XX for any byte.
+std::string decoded(const std::string& item) {
+    std::string text;
+    for (std::size_t i = 0; i < item.size(); ++i) {
+        const auto hex = [&](std::size_t at) { return std::isxdigit(static_cast<unsigned char>(item[at])); };
+        if (item[i] == '%' && i + 2 < item.size() && hex(i + 1) && hex(i + 2)) {
+            text += static_cast<char>(std::stoi(item.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            text += item[i] == '+' ? ' ' : item[i];
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 Settings::Settings() {
@@ -160,12 +186,7 @@ std::string set_setting(Settings& settings, const std::string& name, const std::
 }
 
 void read_settings(std::istream& text, const std::string& name, Settings& settings, std::ostream& errors) {
-    int number = 0;
-    for (std::string line; std::getline(text, line);) {
-        ++number;
-        const std::string problem = read_line(line, settings);
-        if (!problem.empty()) errors << name << ':' << number << ": " << problem << '\n';
-    }
+    read_lines([&](std::string& line) { return static_cast<bool>(std::getline(text, line)); }, name, settings, errors);
 }
 
 void read_settings_file(const std::string& path, bool named, Settings& settings, std::ostream& errors) {
@@ -189,6 +210,18 @@ void read_settings_file(const std::string& path, bool named, Settings& settings,
     }
     std::istringstream lines(text.str());
     read_settings(lines, path, settings, errors);
+}
+
+void read_settings_query(const std::string& query, const std::string& name, Settings& settings,
+                         std::ostream& errors) {
+    std::istringstream items(query.starts_with('?') ? query.substr(1) : query);
+    read_lines(
+        [&](std::string& item) {
+            if (!std::getline(items, item, '&')) return false;
+            item = decoded(item);
+            return true;
+        },
+        name, settings, errors);
 }
 
 std::string settings_text(const Settings& settings) {

@@ -1,9 +1,9 @@
 #pragma once
-// The window game's settings, read once at start: the settings file's lines
-// "name = value" ('#' starts a comment), then the command line's options over them. One
+// The game's settings, read once at start: the settings file's lines "name = value" ('#'
+// starts a comment), or a page's address, then the command line's options over them. One
 // table describes every setting (its name, what it is, its default, how it is read and
 // written); the game never writes the file, and --print-config shows one to start from.
-// Nothing here depends on the window's library, so that the page can read the same.
+// Nothing here depends on the window's library, so that the page reads the same.
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -50,6 +50,11 @@ void read_settings(std::istream& text, const std::string& name, Settings& settin
 // The same from the file at `path`. A missing file is no error unless `named` (the player
 // gave it); a file that cannot be read is one line on `errors`, and nothing changes.
 void read_settings_file(const std::string& path, bool named, Settings& settings, std::ostream& errors);
+// The same from the query of a page's address ("?volume=50&key.fire=Space"): each item
+// between '&'s, its '+'s and %XX escapes decoded as the browser encodes them, is read as
+// a line of the file, "NAME:ITEM: what is wrong" naming a bad one by its number.
+void read_settings_query(const std::string& query, const std::string& name, Settings& settings,
+                         std::ostream& errors);
 // Every setting, in the file's form, each after a comment line saying what it is.
 std::string settings_text(const Settings& settings);
 

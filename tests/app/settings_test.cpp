@@ -1,5 +1,6 @@
 // The settings file: every setting read and written back in the file's form, comments
-// and blanks, bad lines named by file and line and ignored, missing and unreadable files.
+// and blanks, bad lines named by file and line and ignored, missing and unreadable files;
+// and the same lines from a page's address.
 #include "app/settings.hpp"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,32 @@ TEST(SettingsFile, MissingAndUnreadableFilesKeepTheDefaults) {
     read_settings_file("mine.conf", true, settings, errors);
     EXPECT_EQ(errors.str(), "mine.conf:2: not a setting (name = value): \"bogus\"\n");
     EXPECT_EQ(settings.volume, 40);
+}
+
+TEST(PageAddress, EachItemIsReadAsALineOfTheFile) {
+    Settings settings;
+    std::ostringstream errors;
+    read_settings_query("?volume=50&key.fire=Space&key.left=keypad+4,%41&&key.quit=%3D&pad.fire=b", "address",
+                        settings, errors);
+    EXPECT_EQ(errors.str(), "");
+    EXPECT_EQ(settings.volume, 50);
+    EXPECT_EQ(line_of(settings, "key.fire"), "key.fire = Space");
+    EXPECT_EQ(line_of(settings, "key.left"), "key.left = Keypad 4, A");
+    EXPECT_EQ(line_of(settings, "key.quit"), "key.quit = =");
+    EXPECT_EQ(line_of(settings, "pad.fire"), "pad.fire = b");
+
+    // A bad item is named by its place, empty ones counted, and changes nothing.
+    Settings bad;
+    std::ostringstream bad_errors;
+    read_settings_query("mute=yes&&volume=101&loud=1&volume&key.fire=%zz&volume=30", "address", bad, bad_errors);
+    EXPECT_EQ(bad_errors.str(), "address:3: volume takes a whole number from 0 to 100, not \"101\"\n"
+                                "address:4: unknown setting \"loud\"\n"
+                                "address:5: not a setting (name = value): \"volume\"\n"
+                                "address:6: unknown key \"%zz\"\n");
+    Settings expected;
+    expected.mute = true;
+    expected.volume = 30;
+    EXPECT_EQ(settings_text(bad), settings_text(expected));
 }
 
 }  // namespace
