@@ -13,8 +13,8 @@ void Game::pause_handler() {
     svc.write_text("  F2 = Continue / F10 = Quit  ");
     for (;;) {
         svc.check_point();
-        svc.bind_trap(2, [this] { resume_handler(); });
-        svc.bind_trap(10, [this] { quit_handler(); });
+        svc.bind_trap(trap::kF2, [this] { resume_handler(); });
+        svc.bind_trap(trap::kF10, [this] { quit_handler(); });
         if (resume_requested == 1) break;
         svc.traps.hold();  // nothing changes until a key comes
     }

@@ -79,7 +79,7 @@ void Game::title_screen() {
     title_shape = alien_low_frame1;
     title_row(alien_low_frame1, alien_low_frame2, 338, 7, 142, "= 10 Points", 22);
 
-    for (const int trap : {2, 12, 13}) svc.enable_trap(trap);
+    for (const int n : {trap::kF2, trap::kLeft, trap::kRight}) svc.enable_trap(n);
     march_note = "L48 G";
     title_bar_step = 2;
     title_bar_x = 512;
@@ -102,7 +102,7 @@ void Game::title_screen() {
             svc.draw_line(title_bar_x, 124, title_bar_x + 5, 124, 0);
             title_bar_x += title_bar_step;
         }
-        svc.bind_trap(2, [this] { start_key_handler(); });
+        svc.bind_trap(trap::kF2, [this] { start_key_handler(); });
         title_bar_step = -title_bar_step;
     }
 }

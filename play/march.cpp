@@ -102,9 +102,9 @@ void Game::draw_pass() {
     for (int r = 1; r <= 5; ++r) row_dead_count[r] = 11;
     draw_shot_and_bomb(false);
     svc.busy_wait(march_delay, loop_i);
-    svc.bind_trap(12, [this] { cannon_left_handler(); });
-    svc.bind_trap(11, [this] { fire_handler(); });
-    svc.bind_trap(13, [this] { cannon_right_handler(); });
+    svc.bind_trap(trap::kLeft, [this] { cannon_left_handler(); });
+    svc.bind_trap(trap::kUp, [this] { fire_handler(); });
+    svc.bind_trap(trap::kRight, [this] { cannon_right_handler(); });
     if (++march_note_index == 5) march_note_index = 1;
     march_note = "L32 " + march_notes[march_note_index];
 }

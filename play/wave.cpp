@@ -34,7 +34,8 @@ void Game::start_wave() {
     march_x = 20;
     march_step = 2;
     step_increment = 2;
-    for (const int trap : {1, 2, 4, 10, 11, 12, 13}) svc.enable_trap(trap);
+    for (const int n : {trap::kF1, trap::kF2, trap::kF4, trap::kF10, trap::kUp, trap::kLeft, trap::kRight})
+        svc.enable_trap(n);
     landing_y = 377;
     lowest_row = 5;
     for (int r = 1; r <= 5; ++r) row_dead_count[r] = 11;
@@ -51,8 +52,8 @@ void Game::start_wave() {
             svc.check_point();
             alien_alive[loop_j][loop_i] = 1;
         }
-    svc.bind_trap(1, [this] { pause_handler(); });
-    svc.bind_trap(4, [this] { code_prompt_handler(); });
+    svc.bind_trap(trap::kF1, [this] { pause_handler(); });
+    svc.bind_trap(trap::kF4, [this] { code_prompt_handler(); });
     jump(Phase::march_loop);
 }
 

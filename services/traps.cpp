@@ -5,18 +5,18 @@
 namespace zym {
 
 int KeyTraps::trap_for_code(std::uint8_t code) {
-    if (code >= 0x3B && code <= 0x44) return code - 0x3B + 1;
+    if (code >= key::kF1 && code <= key::kF10) return trap::kF1 + (code - key::kF1);
     switch (code) {
-        case 0x48: return 11;
-        case 0x4B: return 12;
-        case 0x4D: return 13;
-        case 0x50: return 14;
+        case key::kUp: return trap::kUp;
+        case key::kLeft: return trap::kLeft;
+        case key::kRight: return trap::kRight;
+        case key::kDown: return trap::kDown;
         default: return 0;
     }
 }
 
 void KeyTraps::reset() {
-    for (int n = 1; n <= kTrapCount; ++n) {
+    for (int n = 1; n <= trap::kCount; ++n) {
         traps_[n] = Trap{};
         watched_[n].store(false);
         arrived_[n].store(false);
@@ -29,7 +29,7 @@ void KeyTraps::queue_if_ready(int n, bool signal) {
     Trap& trap = traps_[n];
     if (trap.pending && trap.state == State::enabled && trap.handler && !trap.queued) {
         trap.queued = true;
-        queue_[(queue_head_ + queue_size_) % kTrapCount] = n;
+        queue_[(queue_head_ + queue_size_) % trap::kCount] = n;
         ++queue_size_;
         if (signal) attention_.store(true, std::memory_order_relaxed);
     }
@@ -55,7 +55,7 @@ bool KeyTraps::key_down(std::uint8_t code) {
 }
 
 void KeyTraps::collect(bool signal) {
-    for (int n = 1; n <= kTrapCount; ++n) {
+    for (int n = 1; n <= trap::kCount; ++n) {
         if (!arrived_[n].exchange(false, std::memory_order_acq_rel)) continue;
         Trap& trap = traps_[n];
         if (trap.state != State::disabled) trap.pending = true;
@@ -70,7 +70,7 @@ void KeyTraps::dispatch() {
     collect(false);
     if (queue_size_ == 0) return;
     const int n = queue_[queue_head_];
-    queue_head_ = (queue_head_ + 1) % kTrapCount;
+    queue_head_ = (queue_head_ + 1) % trap::kCount;
     --queue_size_;
     if (queue_size_ > 0) attention_.store(true, std::memory_order_relaxed);
     Trap& trap = traps_[n];

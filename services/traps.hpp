@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "services/key_codes.hpp"
 #include "services/platform.hpp"
 
 namespace zym {
@@ -19,7 +20,6 @@ class KeyTraps {
 public:
     using Handler = std::function<void()>;
     enum class State { disabled, enabled, suspended };
-    static constexpr int kTrapCount = 14;  // 1..10 F1..F10, 11 Up, 12 Left, 13 Right, 14 Down
 
     explicit KeyTraps(Platform& platform) : platform_(platform) {}
 
@@ -65,13 +65,13 @@ private:
     void queue_if_ready(int n, bool signal = true);
 
     Platform& platform_;
-    std::array<Trap, kTrapCount + 1> traps_{};
-    std::array<std::atomic<bool>, kTrapCount + 1> watched_{};
-    std::array<std::atomic<bool>, kTrapCount + 1> arrived_{};
+    std::array<Trap, trap::kCount + 1> traps_{};
+    std::array<std::atomic<bool>, trap::kCount + 1> watched_{};
+    std::array<std::atomic<bool>, trap::kCount + 1> arrived_{};
     // Set when a key has arrived or the dispatch queue holds a trap: the only thing an
     // empty check point looks at.
     std::atomic<bool> attention_{false};
-    std::array<int, kTrapCount> queue_{};
+    std::array<int, trap::kCount> queue_{};
     int queue_head_ = 0;
     int queue_size_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "services/key_codes.hpp"
 #include "services/keyboard.hpp"
 
 namespace zym {
@@ -14,11 +15,15 @@ struct Named {
     KeyPress key;
 };
 constexpr Named kNamed[] = {
-    {"Up", {0x48, 0}},           {"Down", {0x50, 0}},          {"Left", {0x4B, 0}},
-    {"Right", {0x4D, 0}},        {"Enter", {0x1C, kEnterByte}}, {"Backspace", {0x0E, kBackspaceByte}},
-    {"Escape", {0x01, kEscapeByte}}, {"Space", {0x39, ' '}},
+    {"Up", {key::kUp, 0}},
+    {"Down", {key::kDown, 0}},
+    {"Left", {key::kLeft, 0}},
+    {"Right", {key::kRight, 0}},
+    {"Enter", {key::kEnter, kEnterByte}},
+    {"Backspace", {key::kBackspace, kBackspaceByte}},
+    {"Escape", {key::kEscape, kEscapeByte}},
+    {"Space", {key::kSpace, ' '}},
 };
-constexpr std::uint8_t kF1 = 0x3B;
 
 }  // namespace
 
@@ -31,7 +36,7 @@ bool key_named(const std::string& name, KeyPress& key) {
     if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
         const int n = std::atoi(name.c_str() + 1);
         if (n < 1 || n > 10 || name != "F" + std::to_string(n)) return false;
-        key.code = static_cast<std::uint8_t>(kF1 + n - 1);
+        key.code = key::function(n);
         return true;
     }
     for (const Named& named : kNamed)
@@ -43,7 +48,7 @@ bool key_named(const std::string& name, KeyPress& key) {
 }
 
 std::string key_name(KeyPress key) {
-    if (key.code >= kF1 && key.code < kF1 + 10) return "F" + std::to_string(key.code - kF1 + 1);
+    if (key.code >= key::kF1 && key.code <= key::kF10) return "F" + std::to_string(key.code - key::kF1 + 1);
     for (const Named& named : kNamed)
         if (key.code != 0 ? key.code == named.key.code : key.ch == named.key.ch) return named.name;
     return std::string(1, key.ch);

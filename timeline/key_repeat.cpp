@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "services/key_codes.hpp"
+
 namespace zym {
 
 namespace {
@@ -11,7 +13,7 @@ constexpr Nanos kNever = std::numeric_limits<Nanos>::max();
 
 }  // namespace
 
-bool KeyRepeat::repeats(std::uint8_t code) { return code == 0x48 || code == 0x4B || code == 0x4D; }
+bool KeyRepeat::repeats(std::uint8_t code) { return code == key::kUp || code == key::kLeft || code == key::kRight; }
 
 KeyRepeat::Key& KeyRepeat::key(std::uint8_t code) {
     for (Key& k : keys_)

@@ -14,9 +14,9 @@ protected:
 
 TEST_F(PauseTest, PauseFreezesAWaitWhereItStoodAndResumes) {
     std::string shown;
-    press(5 * kMs, kF1);
+    press(5 * kMs, key::kF1);
     look_at(1000 * kMs, [&] { shown = row8(); });
-    press(2000 * kMs, kF2);
+    press(2000 * kMs, key::kF2);
     svc.busy_wait(750, game.blast_wait_i);
     EXPECT_EQ(shown, kPrompt);
     EXPECT_EQ(platform.now(), 750 * kCountDuration + 1995 * kMs);
@@ -28,38 +28,38 @@ TEST_F(PauseTest, PauseFreezesAWaitWhereItStoodAndResumes) {
 
 TEST_F(PauseTest, FOnePressedWhilePausedPausesAgainAfterwards) {
     int shows = 0;
-    press(5 * kMs, kF1);
-    press(100 * kMs, kF1);
-    press(200 * kMs, kF2);
+    press(5 * kMs, key::kF1);
+    press(100 * kMs, key::kF1);
+    press(200 * kMs, key::kF2);
     look_at(300 * kMs, [&] { shows += row8() == kPrompt; });
-    press(400 * kMs, kF2);
+    press(400 * kMs, key::kF2);
     svc.busy_wait(750, game.blast_wait_i);
     EXPECT_EQ(shows, 1);
     EXPECT_EQ(platform.now(), 750 * kCountDuration + 395 * kMs);
 }
 
 TEST_F(PauseTest, FTenBeforeTheFirstPauseWaitsForItThenQuits) {
-    press(5 * kMs, kF10);
+    press(5 * kMs, key::kF10);
     svc.busy_wait(750, game.blast_wait_i);  // only recorded: no handler yet
     EXPECT_TRUE(svc.traps.pending(10));
-    press(platform.now() + 5 * kMs, kF1);
+    press(platform.now() + 5 * kMs, key::kF1);
     EXPECT_THROW(svc.busy_wait(750, game.blast_wait_i), ProgramExit);
     EXPECT_EQ(row8(), kPrompt);
 }
 
 TEST_F(PauseTest, AfterAPauseFTenQuitsAtAnyMomentAndFTwoOnlyArmsTheResume) {
-    press(5 * kMs, kF1);
-    press(10 * kMs, kF2);
+    press(5 * kMs, key::kF1);
+    press(10 * kMs, key::kF2);
     svc.busy_wait(750, game.blast_wait_i);
-    press(platform.now() + 1 * kMs, kF2);  // in play: only sets the request
+    press(platform.now() + 1 * kMs, key::kF2);  // in play: only sets the request
     svc.busy_wait(750, game.blast_wait_i);
     EXPECT_EQ(game.resume_requested, 1);
     const Nanos before = platform.now();
-    press(before + 1 * kMs, kF1);  // the prompt flashes and play goes on
+    press(before + 1 * kMs, key::kF1);  // the prompt flashes and play goes on
     svc.busy_wait(750, game.blast_wait_i);
     EXPECT_EQ(platform.now(), before + 750 * kCountDuration);
     EXPECT_EQ(game.resume_requested, 0);
-    press(platform.now() + 1 * kMs, kF10);
+    press(platform.now() + 1 * kMs, key::kF10);
     EXPECT_THROW(svc.busy_wait(750, game.blast_wait_i), ProgramExit);
 }
 
@@ -84,7 +84,7 @@ protected:
     std::string enter_code(const std::string& entry) {
         Nanos t = platform.now() + 10 * kMs;
         for (const char c : entry) press(t += kMs, 0, c);
-        press(t += kMs, 0x1C, 13);
+        press(t += kMs, key::kEnter, kEnterByte);
         std::string shown;
         look_at(t + 100 * kMs, [&] { shown = row8(); });
         game.code_prompt_handler();
@@ -134,9 +134,9 @@ TEST_F(CodePromptTest, BackspaceEditsAndTheEntryEndsAtTheRowsEnd) {
     const std::string typed = "parsnipz";
     Nanos t = 10 * kMs;
     for (const char c : typed) press(t += kMs, 0, c);
-    press(t += kMs, 0x0E, 8);
+    press(t += kMs, key::kBackspace, kBackspaceByte);
     press(t += kMs, 0, 's');
-    press(t += kMs, 0x1C, 13);
+    press(t += kMs, key::kEnter, kEnterByte);
     game.code_prompt_handler();
     EXPECT_EQ(game.code_entry, "parsnips");
     EXPECT_EQ(game.invincible, 1);
@@ -157,19 +157,19 @@ TEST_F(CodePromptTest, TheEntryEndsWhereTheBlankingDoes) {
     EXPECT_EQ(edge(), before);
     Nanos t = platform.now() + 10 * kMs;
     for (int i = 0; i < 30; ++i) press(t += kMs, 0, 'y');
-    press(t += kMs, 0x0E, 8);
-    press(t += kMs, 0x1C, 13);
+    press(t += kMs, key::kBackspace, kBackspaceByte);
+    press(t += kMs, key::kEnter, kEnterByte);
     game.code_prompt_handler();
     EXPECT_EQ(game.code_entry, std::string(23, 'y'));
     EXPECT_EQ(edge(), before);
 }
 
 TEST_F(CodePromptTest, KeysPressedDuringTheEntryAreOnlyRecorded) {
-    svc.bind_trap(12, [this] { game.cannon_left_handler(); });
+    svc.bind_trap(trap::kLeft, [this] { game.cannon_left_handler(); });
     press(11 * kMs, 0, 'a');
-    press(12 * kMs, kLeft);
+    press(12 * kMs, key::kLeft);
     press(13 * kMs, 0, 'b');
-    press(14 * kMs, 0x1C, 13);
+    press(14 * kMs, key::kEnter, kEnterByte);
     game.code_prompt_handler();
     EXPECT_EQ(game.code_entry, "ab");
     EXPECT_FALSE(svc.traps.pending(12));  // it ran, after the entry, while input was still locked

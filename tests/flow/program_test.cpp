@@ -108,11 +108,11 @@ TEST_F(ProgramTest, TheFileCanLiveElsewhereAndItsErrorsNameIt) {
 TEST_F(ProgramTest, StartKeyDuringTheGameOverAbandonsItBeforeTheSave) {
     TempDir::write("ZYMBORHI.DAT", "10\r\n");
     wave_ready();
-    svc.bind_trap(2, [this] { game.start_key_handler(); });
+    svc.bind_trap(trap::kF2, [this] { game.start_key_handler(); });
     game.score = 500;
     game.high_score = 10;
     game.lives = 0;
-    press(platform.now() + 100 * kMs, kF2);
+    press(platform.now() + 100 * kMs, key::kF2);
     EXPECT_EQ(jump_of([&] { game.game_over(); }), Phase::start_wave);
     EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "10\r\n");
     EXPECT_EQ(game.lives, 0);

@@ -47,12 +47,12 @@ TEST_F(CannonTest, LockedInputMovesNothing) {
 
 TEST_F(CannonTest, ArrowsActFromTheFirstMarchStepAndMergeWhileBusy) {
     // Pressed before the first binding: recorded, and run once each when it is made.
-    press(0, kLeft);
-    press(0, kRight);
-    press(1 * kMs, kRight);
+    press(0, key::kLeft);
+    press(0, key::kRight);
+    press(1 * kMs, key::kRight);
     ASSERT_FALSE(step());
     EXPECT_EQ(game.cannon_x, 40 - 6 + 6);
-    press(platform.now() + 10 * kMs, kRight);
+    press(platform.now() + 10 * kMs, key::kRight);
     ASSERT_FALSE(step());
     EXPECT_EQ(game.cannon_x, 46);
 }

@@ -89,8 +89,8 @@ TEST_F(MysteryTest, ShotFiredDuringTheBonusWaitIsLost) {
     game.cannon_x = 150;
     ship_at(100);
     shot_at(105, 119);
-    press(platform.now() + 10 * kMs, kUp);
-    svc.bind_trap(11, [this] { game.fire_handler(); });
+    press(platform.now() + 10 * kMs, key::kUp);
+    svc.bind_trap(trap::kUp, [this] { game.fire_handler(); });
     game.shot_top_check();
     EXPECT_EQ(game.shot_active, 1);  // fired, but its place is gone
     EXPECT_EQ(game.shot_y, 0);

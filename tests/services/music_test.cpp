@@ -6,6 +6,7 @@
 
 #include "backends/sim/sim_platform.hpp"
 #include "services/errors.hpp"
+#include "services/key_codes.hpp"
 #include "services/services.hpp"
 
 namespace zym {
@@ -132,9 +133,9 @@ TEST_F(MusicTest, QueueHoldsThirtyEightElementsAndThenWaits) {
 
 TEST_F(MusicTest, CompletionWaitCollectsKeysButStartsNoHandler) {
     int runs = 0;
-    services.enable_trap(11);
-    services.bind_trap(11, [&] { ++runs; });
-    platform.press(tick_time(5), {0x48, 0});
+    services.enable_trap(trap::kUp);
+    services.bind_trap(trap::kUp, [&] { ++runs; });
+    platform.press(tick_time(5), {key::kUp, 0});
     music.play_music("O4 L48 G");
     services.busy_wait(1);
     music.play_music("L48 G");  // waits for the first tone; Up arrives meanwhile

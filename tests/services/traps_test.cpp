@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "backends/sim/sim_platform.hpp"
 #include "services/errors.hpp"
+#include "services/key_codes.hpp"
 #include "services/services.hpp"
 
 namespace zym {
 namespace {
-
-constexpr std::uint8_t kF1 = 0x3B, kUp = 0x48, kLeft = 0x4B, kRight = 0x4D;
 
 struct Jump {};
 
@@ -20,7 +20,7 @@ protected:
     TrapsTest() { services.raster.open_screen(); }
     void press(std::uint8_t code) { services.keyboard.key_down({code, 0}); }
     // Binds a trap to a handler that records its name in `log`, then runs `body`.
-    void trap(int n, const std::string& name, std::function<void()> body = [] {}) {
+    void bind_logged(int n, const std::string& name, std::function<void()> body = [] {}) {
         services.enable_trap(n);
         services.bind_trap(n, [this, name, body] {
             log += name + "(";
@@ -34,56 +34,67 @@ protected:
     std::string log;
 };
 
+TEST(KeyTrapCodes, EachTrapAnswersToItsOwnKeyAndNoOtherKeyHasOne) {
+    std::map<int, int> expected{{key::kUp, trap::kUp}, {key::kLeft, trap::kLeft}, {key::kRight, trap::kRight},
+                                {key::kDown, trap::kDown}};
+    for (int n = 1; n <= 10; ++n) expected[key::function(n)] = n;
+    for (int code = 0; code <= 0xFF; ++code) {
+        const auto it = expected.find(code);
+        EXPECT_EQ(KeyTraps::trap_for_code(static_cast<std::uint8_t>(code)), it == expected.end() ? 0 : it->second)
+            << "code " << code;
+    }
+}
+
 TEST_F(TrapsTest, EmptyCheckPointRunsNothing) {
-    trap(11, "fire");
+    bind_logged(trap::kUp, "fire");
     traps.check_point();
     EXPECT_EQ(log, "");
 }
 
 TEST_F(TrapsTest, KeysAreCollectedInTrapOrderAndTheSecondRunsNestedInTheFirst) {
-    trap(12, "left");
-    trap(11, "fire", [this] { traps.check_point(); });
-    press(kLeft);
-    press(kUp);
+    bind_logged(trap::kLeft, "left");
+    bind_logged(trap::kUp, "fire", [this] { traps.check_point(); });
+    press(key::kLeft);
+    press(key::kUp);
     traps.check_point();
     EXPECT_EQ(log, "fire(left())");
 }
 
 TEST_F(TrapsTest, PressesDuringTheHandlerMergeIntoOneFurtherRun) {
     int runs = 0;
-    trap(12, "left", [&] {
+    bind_logged(trap::kLeft, "left", [&] {
         if (++runs == 1) {
-            press(kLeft);
-            press(kLeft);
+            press(key::kLeft);
+            press(key::kLeft);
             traps.check_point();  // its own trap is suspended: nothing starts here
         }
     });
-    press(kLeft);
+    press(key::kLeft);
     traps.check_point();
     EXPECT_EQ(log, "left()");
-    EXPECT_TRUE(traps.queued(12));  // the remembered press waits for the next check point
+    EXPECT_TRUE(traps.queued(trap::kLeft));  // the remembered press waits for the next check point
     traps.check_point();
     traps.check_point();
     EXPECT_EQ(log, "left()left()");
 }
 
 TEST_F(TrapsTest, PressRecordedWithoutAHandlerRunsWhenOneIsBound) {
-    services.enable_trap(10);
-    press(0x44);
+    services.enable_trap(trap::kF10);
+    press(key::kF10);
     traps.check_point();
-    EXPECT_TRUE(traps.pending(10));
-    services.bind_trap(10, [this] { log += "quit"; });
-    EXPECT_TRUE(traps.queued(10));
+    EXPECT_TRUE(traps.pending(trap::kF10));
+    services.bind_trap(trap::kF10, [this] { log += "quit"; });
+    EXPECT_TRUE(traps.queued(trap::kF10));
     traps.check_point();
     EXPECT_EQ(log, "quit");
 }
 
 TEST_F(TrapsTest, UnwatchedKeysGoToTheKeyboardBuffer) {
-    services.keyboard.key_down({kUp, 0});  // trap 11 still disabled
+    services.keyboard.key_down({key::kUp, 0});  // the Up trap still disabled
     services.keyboard.key_down({0, 'q'});
     traps.check_point();
-    EXPECT_EQ(traps.state(11), KeyTraps::State::disabled);
-    EXPECT_FALSE(traps.pending(11));
+    EXPECT_EQ(traps.state(trap::kUp), KeyTraps::State::disabled);
+    EXPECT_FALSE(traps.pending(trap::kUp));
     EXPECT_EQ(services.keyboard.read(), 'q');
     EXPECT_EQ(services.keyboard.read(), std::nullopt);
     for (int i = 0; i < 20; ++i) services.keyboard.key_down({0, 'x'});  // the buffer keeps 15
@@ -93,15 +104,15 @@ TEST_F(TrapsTest, UnwatchedKeysGoToTheKeyboardBuffer) {
 }
 
 TEST_F(TrapsTest, HandlerThatJumpsLeavesItsTrapSuspendedUntilEnabled) {
-    trap(2, "start", [] { throw Jump{}; });
-    press(0x3C);
+    bind_logged(trap::kF2, "start", [] { throw Jump{}; });
+    press(key::kF2);
     EXPECT_THROW(traps.check_point(), Jump);
-    EXPECT_EQ(traps.state(2), KeyTraps::State::suspended);
-    press(0x3C);  // a second press is recorded, not dispatched
+    EXPECT_EQ(traps.state(trap::kF2), KeyTraps::State::suspended);
+    press(key::kF2);  // a second press is recorded, not dispatched
     traps.check_point();
     EXPECT_EQ(log, "start(");
-    EXPECT_TRUE(traps.pending(2));
-    services.enable_trap(2);
+    EXPECT_TRUE(traps.pending(trap::kF2));
+    services.enable_trap(trap::kF2);
     EXPECT_THROW(traps.check_point(), Jump);
     EXPECT_EQ(log, "start(start(");
 }
@@ -109,11 +120,11 @@ TEST_F(TrapsTest, HandlerThatJumpsLeavesItsTrapSuspendedUntilEnabled) {
 TEST_F(TrapsTest, PressDuringOwnHandlerRunsAgainRightAfterIt) {
     // F1 pressed while the pause handler waits: it pauses again once that one returns.
     int pauses = 0;
-    trap(1, "pause", [&] {
-        if (++pauses == 1) press(kF1);
+    bind_logged(trap::kF1, "pause", [&] {
+        if (++pauses == 1) press(key::kF1);
         traps.check_point();
     });
-    press(kF1);
+    press(key::kF1);
     traps.check_point();
     traps.check_point();
     EXPECT_EQ(log, "pause()pause()");
@@ -130,9 +141,9 @@ TEST_F(TrapsTest, BusyWaitTakesItsCountsOnTheVirtualClock) {
 
 TEST_F(TrapsTest, KeyRunsAtTheFirstCountAtOrAfterItsArrival) {
     Nanos ran_at = -1;
-    services.enable_trap(13);
-    services.bind_trap(13, [&] { ran_at = platform.now(); });
-    platform.press(100 * kCountDuration + 5, {kRight, 0});
+    services.enable_trap(trap::kRight);
+    services.bind_trap(trap::kRight, [&] { ran_at = platform.now(); });
+    platform.press(100 * kCountDuration + 5, {key::kRight, 0});
     services.busy_wait(1000);
     EXPECT_EQ(ran_at, 100 * kCountDuration + 5);
     EXPECT_EQ(platform.now(), 1000 * kCountDuration);
@@ -140,9 +151,9 @@ TEST_F(TrapsTest, KeyRunsAtTheFirstCountAtOrAfterItsArrival) {
 
 TEST_F(TrapsTest, TimeInsideAHandlerDoesNotCountAgainstTheWait) {
     // A handler that waits (an explosion, a pause) holds the interrupted wait where it stood.
-    services.enable_trap(11);
-    services.bind_trap(11, [&] { services.busy_wait(500); });
-    platform.press(200 * kCountDuration, {kUp, 0});
+    services.enable_trap(trap::kUp);
+    services.bind_trap(trap::kUp, [&] { services.busy_wait(500); });
+    platform.press(200 * kCountDuration, {key::kUp, 0});
     services.busy_wait(1000);
     EXPECT_EQ(platform.now(), 1500 * kCountDuration);
 }
@@ -151,17 +162,17 @@ TEST_F(TrapsTest, WaitCountingInAVariableGoesOnFromWhereAHandlerPutsIt) {
     // A handler that sets the counter (as the bonus line does with its loop counter)
     // moves the wait along: from 564 on, whatever count it had reached.
     int counter = 0;
-    services.enable_trap(1);
-    services.bind_trap(1, [&] { counter = 564; });
-    platform.press(1000 * kCountDuration, {kF1, 0});
+    services.enable_trap(trap::kF1);
+    services.bind_trap(trap::kF1, [&] { counter = 564; });
+    platform.press(1000 * kCountDuration, {key::kF1, 0});
     services.busy_wait(2500, counter);
     EXPECT_EQ(counter, 2501);
     EXPECT_EQ(platform.now(), (1000 + 2500 - 563) * kCountDuration);  // counts 564..2500 remain
 }
 
 TEST_F(TrapsTest, HoldWaitsForTheNextKey) {
-    trap(2, "resume");
-    platform.press(7'000'000, {0x3C, 0});
+    bind_logged(trap::kF2, "resume");
+    platform.press(7'000'000, {key::kF2, 0});
     traps.hold();
     EXPECT_EQ(platform.now(), 7'000'000);
     traps.check_point();
@@ -170,11 +181,11 @@ TEST_F(TrapsTest, HoldWaitsForTheNextKey) {
 }
 
 TEST_F(TrapsTest, ServiceOperationsStartWithACheckPoint) {
-    trap(12, "left");
-    press(kLeft);
+    bind_logged(trap::kLeft, "left");
+    press(key::kLeft);
     services.draw_line(0, 0, 1, 1, 4);
     EXPECT_EQ(log, "left()");
-    press(kLeft);
+    press(key::kLeft);
     services.play_music("O4");
     EXPECT_EQ(log, "left()left()");
 }

@@ -7,6 +7,7 @@
 
 #include "backends/sim/sim_platform.hpp"
 #include "play/game.hpp"
+#include "services/key_codes.hpp"
 #include "services/glyphs.hpp"
 
 namespace zym::testing {
@@ -76,9 +77,9 @@ protected:
     // Runs `look` at the first check point at or after `time`, through the Down trap,
     // which the game never uses: a way to see the picture in the middle of a wait.
     void look_at(Nanos time, std::function<void()> look) {
-        svc.enable_trap(14);
-        svc.bind_trap(14, std::move(look));
-        press(time, 0x50);
+        svc.enable_trap(trap::kDown);
+        svc.bind_trap(trap::kDown, std::move(look));
+        press(time, key::kDown);
     }
     // The shot or the bomb in flight at (x, y), with its prefixes.
     void shot_at(int x, int y) {
@@ -99,8 +100,6 @@ protected:
     Game game{svc};
 };
 
-inline constexpr std::uint8_t kF1 = 0x3B, kF2 = 0x3C, kF4 = 0x3E, kF10 = 0x44, kUp = 0x48, kLeft = 0x4B,
-                              kRight = 0x4D;
 inline constexpr Nanos kMs = 1'000'000;
 
 }  // namespace zym::testing

@@ -6,11 +6,13 @@
 
 #include <vector>
 
+#include "services/key_codes.hpp"
+
 namespace zym {
 namespace {
 
 constexpr Nanos kMs = 1'000'000;
-constexpr std::uint8_t kUp = 0x48, kLeft = 0x4B, kRight = 0x4D, kF2 = 0x3C;
+using key::kUp, key::kLeft, key::kRight, key::kF2;
 
 // Every repeat due by `end`, handed over as they come.
 std::vector<std::pair<Nanos, std::uint8_t>> repeats_until(KeyRepeat& repeat, Nanos end) {
