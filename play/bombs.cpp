@@ -6,14 +6,14 @@ namespace zym {
 
 bool Game::bomb_launch() {
     if (bomb_active == 1) return true;
-    bomb_row = static_cast<int>(random.next() * 5.0f) + 1;
-    bomb_column = static_cast<int>(random.next() * 11.0f) + 1;
-    if (bomb_row > 5) bomb_row = 5;
-    if (bomb_column > 11) bomb_column = 11;
+    bomb_row = static_cast<int>(random.next() * kRows) + 1;
+    bomb_column = static_cast<int>(random.next() * kColumns) + 1;
+    if (bomb_row > kRows) bomb_row = kRows;
+    if (bomb_column > kColumns) bomb_column = kColumns;
     if (alien_alive[bomb_row][bomb_column] == 0) return false;
     bomb_active = 1;
-    bomb_x = march_x - 14 + 16 * bomb_column;
-    bomb_y = pass_y + 12 + 13 * bomb_row;
+    bomb_x = march_x - 14 + kColumnPitch * bomb_column;
+    bomb_y = pass_y + 12 + kRowPitch * bomb_row;
     build_bomb_texts();
     return true;
 }
@@ -22,7 +22,7 @@ void Game::bomb_low_check() {
     svc.check_point();
     if (bomb_past_bunkers == 0) {
         int cell = 0;
-        for (int i = 1; i <= 20 && cell == 0; ++i)
+        for (int i = 1; i <= kBunkerCells && cell == 0; ++i)
             if (bunker_cell_x[i] - 1 < bomb_x && bomb_x < bunker_cell_x[i] + 10) cell = i;
         if (cell == 0) {
             bomb_past_bunkers = 1;
@@ -39,7 +39,7 @@ void Game::bomb_low_check() {
             return;
         }
     }
-    if (bomb_y <= 440) return;
+    if (bomb_y <= kCannonY) return;
     bomb_active = 0;
     bomb_y = 0;
     bomb_past_bunkers = 0;
@@ -54,29 +54,27 @@ void Game::bomb_low_check() {
 void Game::cannon_loss() {
     input_locked = 1;
     redraw_x = march_x;
-    static constexpr const char* kRed[6] = {"", " C4 X", " C4 X", " C4 X", " C4 X", " C4 X"};
-    for (scratch_n = 1; scratch_n <= 11; ++scratch_n) {
+    static constexpr const char* kRed[kRows + 1] = {"", " C4 X", " C4 X", " C4 X", " C4 X", " C4 X"};
+    for (scratch_n = 1; scratch_n <= kColumns; ++scratch_n) {
         svc.check_point();
         if (mystery_active == 1) {
             mystery_draw = "BM" + number_text(mystery_x) + ",117 C4 X";
             draw_shape(mystery_draw, mystery_shape);
         }
         build_row_texts(redraw_x, kRed, row_draw);
-        cannon_draw = "BM" + cannon_x_text + ",440 C4 X";
-        draw_shape(cannon_draw, cannon_shape);
-        for (int r = 1; r <= 5; ++r)
+        draw_cannon(4);
+        for (int r = 1; r <= kRows; ++r)
             if (alien_alive[r][scratch_n] == 1) draw_shape(row_draw[r], row_shape(r));
-        redraw_x += 16;
+        redraw_x += kColumnPitch;
     }
     --lives;
     // At or below 0 too: a game restarted by F2 during the game over starts with none.
     if (lives <= 0) jump(Phase::game_over);
-    static constexpr const char* kIcon[4] = {"", "BM480,336 C0 X", "BM540,336 C0 X", "BM600,336 C0 X"};
-    if (lives <= 3) draw_shape(kIcon[lives], cannon_shape);
+    if (lives <= 3) draw_reserve_icon(lives, 0);
     svc.busy_wait(150000, scratch_n);
-    draw_cannon(",440 C0 X");
-    cannon_x = 40;
-    draw_cannon(",440 C10 X");
+    draw_cannon(0);
+    cannon_x = kCannonStartX;
+    draw_cannon(10);
     input_locked = 0;
     jump(Phase::march_loop);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "play/geometry.hpp"
 #include "services/errors.hpp"
 #include "services/random.hpp"
 #include "services/services.hpp"
@@ -71,11 +72,11 @@ public:
     int march_x = 0, march_step = 0, step_increment = 0;
     int landing_y = 0;
     int lowest_row = 0;
-    std::array<int, 6> row_dead_count{};           // 1..5
-    std::array<int, 21> bunker_cell_intact{};      // 1..20
-    std::array<int, 21> bunker_cell_top{};
-    std::array<int, 21> bunker_cell_x{};
-    std::array<std::array<int, 12>, 6> alien_alive{};  // rows 0..5, columns 0..11
+    std::array<int, kRows + 1> row_dead_count{};
+    std::array<int, kBunkerCells + 1> bunker_cell_intact{};
+    std::array<int, kBunkerCells + 1> bunker_cell_top{};
+    std::array<int, kBunkerCells + 1> bunker_cell_x{};
+    std::array<std::array<int, kColumns + 1>, kRows + 1> alien_alive{};  // [row][column]
 
     // ---- Cannon ----
     int cannon_x = 0;
@@ -90,7 +91,7 @@ public:
     // ---- Cached draw texts ----
     std::string shot_x_text, shot_y_text, shot_draw, shot_erase;
     std::string bomb_x_text, bomb_y_text, bomb_draw, bomb_erase;
-    std::array<std::string, 6> row_x_text, row_y_text, row_draw, row_erase;  // rows 1..5
+    std::array<std::string, kRows + 1> row_x_text, row_y_text, row_draw, row_erase;
     std::string mystery_x_text, mystery_draw, mystery_erase;
 
     // ---- Work variables ----
@@ -120,7 +121,7 @@ public:
     // March (play/march.cpp)
     [[noreturn]] void march_loop();
     // Cannon (play/cannon.cpp)
-    void draw_cannon(const char* suffix);
+    void draw_cannon(int colour);
     void cannon_left_handler();
     void cannon_right_handler();
     // Shot and hits (play/shot.cpp)
@@ -157,7 +158,13 @@ public:
     }
     // Shows the three reserve-cannon icons of the panel.
     void show_reserve_icons() {
-        for (const char* icon : {"BM480,336 C10 X", "BM540,336 C10 X", "BM600,336 C10 X"}) draw_shape(icon, cannon_shape);
+        for (int icon = 1; icon <= 3; ++icon) draw_reserve_icon(icon, 10);
+    }
+    // Draws reserve-cannon icon 1..3 in `colour` (0 takes it away).
+    void draw_reserve_icon(int icon, int colour) {
+        draw_shape("BM" + std::to_string(kReserveIconX[icon]) + "," + std::to_string(kReserveIconY) + " C" +
+                       std::to_string(colour) + " X",
+                   cannon_shape);
     }
     // Draws a shape: the prefix, which ends in " X", followed by a reference to the shape.
     void draw_shape(const std::string& prefix, const std::string& shape) {
@@ -172,7 +179,7 @@ public:
     void draw_pass();
     void erase_pass();
     void move_formation();
-    void build_row_texts(int x, const char* const suffixes[6], std::array<std::string, 6>& prefixes);
+    void build_row_texts(int x, const char* const suffixes[kRows + 1], std::array<std::string, kRows + 1>& prefixes);
     const std::string& row_shape(int r) const;
     bool shot_in_band(int r) const;
     int column_sum(int column) const;

@@ -6,19 +6,19 @@ namespace zym {
 
 namespace {
 
-constexpr const char* kRowDrawSuffix[6] = {"", " C4 X", " C2 X", " C2 X", " C7 X", " C7 X"};
-constexpr const char* kRowEraseSuffix[6] = {"", " C0 X", " C0 X", " C0 X", " C0 X", " C0 X"};
+constexpr const char* kRowDrawSuffix[kRows + 1] = {"", " C4 X", " C2 X", " C2 X", " C7 X", " C7 X"};
+constexpr const char* kRowEraseSuffix[kRows + 1] = {"", " C0 X", " C0 X", " C0 X", " C0 X", " C0 X"};
 
 }  // namespace
 
-void Game::build_row_texts(int x, const char* const suffixes[6], std::array<std::string, 6>& prefixes) {
-    for (int r = 1; r <= 5; ++r) {
+void Game::build_row_texts(int x, const char* const suffixes[kRows + 1], std::array<std::string, kRows + 1>& prefixes) {
+    for (int r = 1; r <= kRows; ++r) {
         svc.check_point();
         // Rows 2 and 3 stand one pixel right of the column's x.
         row_x_text[r] = number_text(r == 2 || r == 3 ? x + 1 : x);
-        row_y_text[r] = number_text(pass_y + 13 * (r - 1));
+        row_y_text[r] = number_text(pass_y + kRowPitch * (r - 1));
     }
-    for (int r = 1; r <= 5; ++r) prefixes[r] = "BM" + row_x_text[r] + "," + row_y_text[r] + suffixes[r];
+    for (int r = 1; r <= kRows; ++r) prefixes[r] = "BM" + row_x_text[r] + "," + row_y_text[r] + suffixes[r];
 }
 
 const std::string& Game::row_shape(int r) const {
@@ -26,7 +26,7 @@ const std::string& Game::row_shape(int r) const {
 }
 
 bool Game::shot_in_band(int r) const {
-    const int row_y = pass_y + 13 * (r - 1);
+    const int row_y = pass_y + kRowPitch * (r - 1);
     return row_y < shot_y && shot_y < row_y + 12;
 }
 
@@ -59,13 +59,13 @@ void Game::advance_shot_and_bomb() {
         build_bomb_texts();
     }
     if (shot_y < 120) shot_top_check();
-    if (bomb_y > 394) bomb_low_check();
+    if (bomb_y > kBunkerTop) bomb_low_check();
 }
 
-// The eleven column steps of a pass: each draws (or erases) the column's live aliens,
+// The column steps of a pass: each draws (or erases) the column's live aliens,
 // with the shot and the bomb drawn before them and erased after, then moved a pixel.
 void Game::column_steps(bool drawing) {
-    for (loop_i = 1; loop_i <= 11; ++loop_i) {
+    for (loop_i = 1; loop_i <= kColumns; ++loop_i) {
         svc.check_point();
         build_row_texts(column_x, drawing ? kRowDrawSuffix : kRowEraseSuffix, drawing ? row_draw : row_erase);
         mystery_x_text = number_text(mystery_x);
@@ -74,7 +74,7 @@ void Game::column_steps(bool drawing) {
         else
             mystery_erase = "BM" + mystery_x_text + ",117 C0 X";
         draw_shot_and_bomb(false);
-        for (int r = 1; r <= 5; ++r) {
+        for (int r = 1; r <= kRows; ++r) {
             svc.check_point();
             if (alien_alive[r][loop_i] != 1) continue;
             draw_shape(drawing ? row_draw[r] : row_erase[r], row_shape(r));
@@ -84,7 +84,7 @@ void Game::column_steps(bool drawing) {
         if (drawing && mystery_active == 1) draw_shape(mystery_draw, mystery_shape);
         draw_shot_and_bomb(true);
         advance_shot_and_bomb();
-        column_x += 16;
+        column_x += kColumnPitch;
     }
 }
 
@@ -94,12 +94,12 @@ void Game::draw_pass() {
     draw_shot_and_bomb(false);
     play_march_note(0);
     column_steps(true);
-    if (row_dead_count[lowest_row] == 11) {
-        landing_y += 13;
+    if (row_dead_count[lowest_row] == kColumns) {
+        landing_y += kRowPitch;
         --lowest_row;
         if (lowest_row == 0) jump(Phase::wave_change);
     }
-    for (int r = 1; r <= 5; ++r) row_dead_count[r] = 11;
+    for (int r = 1; r <= kRows; ++r) row_dead_count[r] = kColumns;
     draw_shot_and_bomb(false);
     svc.busy_wait(march_delay, loop_i);
     svc.bind_trap(trap::kLeft, [this] { cannon_left_handler(); });
@@ -118,9 +118,9 @@ void Game::erase_pass() {
 // Sum of a formation column; columns beyond the grid (only reached once the formation
 // is empty) count as empty.
 int Game::column_sum(int column) const {
-    if (column < 1 || column > 11) return 0;
+    if (column < 1 || column > kColumns) return 0;
     int sum = 0;
-    for (int r = 1; r <= 5; ++r) sum += alien_alive[r][column];
+    for (int r = 1; r <= kRows; ++r) sum += alien_alive[r][column];
     return sum;
 }
 
@@ -131,7 +131,7 @@ void Game::move_formation() {
         if (mystery_x > 340) {
             mystery_active = 0;
             mystery_timer = 0;
-            mystery_x = 20;
+            mystery_x = kMysteryRestX;
         }
     }
     draw_shot_and_bomb(false);
@@ -154,12 +154,12 @@ void Game::move_formation() {
     march_x += march_step;
     left_column_sum = column_sum(left_column);
     if (left_column_sum == 0) {
-        left_limit -= 16;
+        left_limit -= kColumnPitch;
         ++left_column;
     }
     right_column_sum = column_sum(right_column);
     if (right_column_sum == 0) {
-        right_limit += 16;
+        right_limit += kColumnPitch;
         --right_column;
     }
     if (bomb_launch()) mystery_timer_step();
@@ -169,7 +169,7 @@ void Game::move_formation() {
     if (march_x < 50) march_x = left_limit;
     march_step = -march_step;
     step_increment = -step_increment;
-    formation_y += 13;
+    formation_y += kRowPitch;
     if (formation_y > landing_y) jump(Phase::game_over);
     if (alien_countdown == 0) jump(Phase::wave_change);
 }

@@ -60,7 +60,7 @@ void Game::bonus_sequence() {
     panel_refresh();
     mystery_active = 0;
     mystery_timer = 0;
-    mystery_x = 20;
+    mystery_x = kMysteryRestX;
 }
 
 }  // namespace zym

@@ -41,9 +41,7 @@ void Game::award_bonus_life() {
         ++lives;
         show_reserve_icons();
         // Then the icons beyond the lives - 1 reserve cannons.
-        if (lives <= 3) draw_shape("BM600,336 C0 X", cannon_shape);
-        if (lives <= 2) draw_shape("BM540,336 C0 X", cannon_shape);
-        if (lives <= 1) draw_shape("BM480,336 C0 X", cannon_shape);
+        for (int icon = 3; icon >= 1 && lives <= icon; --icon) draw_reserve_icon(icon, 0);
     }
     draw_bonus_line();
 }

@@ -14,8 +14,8 @@ void Game::fire_handler() {
 }
 
 void Game::row_hit_check(int row) {
-    static constexpr int kPoints[6] = {0, 30, 20, 20, 10, 10};
-    static constexpr const char* kBlastSuffix[6] = {"", " C4 X", " C2 X", " C2 X", " C7 X", " C7 X"};
+    static constexpr int kPoints[kRows + 1] = {0, 30, 20, 20, 10, 10};
+    static constexpr const char* kBlastSuffix[kRows + 1] = {"", " C4 X", " C2 X", " C2 X", " C7 X", " C7 X"};
     svc.check_point();
     if (shot_active == 0) return;
     // Rows 2 and 3 have the wider window, though their aliens stand a pixel further right.
@@ -34,7 +34,7 @@ void Game::row_hit_check(int row) {
     hit_left_x = 0;
     score += kPoints[row];
     blast_x = column_x;
-    blast_y = pass_y + 13 * (row - 1);
+    blast_y = pass_y + kRowPitch * (row - 1);
     blast_x_text = number_text(blast_x);
     blast_y_text = number_text(blast_y);
     blast_draw = "BM" + blast_x_text + "," + blast_y_text + kBlastSuffix[row];

@@ -22,13 +22,13 @@ void Game::start_wave() {
     left_limit = 20;
     right_limit = 190;
     left_column = 1;
-    right_column = 11;
+    right_column = kColumns;
     alien_top_shape = alien_top_frame1;
     alien_mid_shape = alien_mid_frame1;
     alien_low_shape = alien_low_frame1;
     march_delay = 15000;
     mystery_active = 0;
-    mystery_x = 20;
+    mystery_x = kMysteryRestX;
     mystery_timer = 0;
     hit_left_x = 0;
     march_x = 20;
@@ -37,18 +37,18 @@ void Game::start_wave() {
     for (const int n : {trap::kF1, trap::kF2, trap::kF4, trap::kF10, trap::kUp, trap::kLeft, trap::kRight})
         svc.enable_trap(n);
     landing_y = 377;
-    lowest_row = 5;
-    for (int r = 1; r <= 5; ++r) row_dead_count[r] = 11;
-    static constexpr std::array<int, 21> kCellX{0,   36,  46,  56,  66,  76,  120, 130, 140, 150, 160,
+    lowest_row = kRows;
+    for (int r = 1; r <= kRows; ++r) row_dead_count[r] = kColumns;
+    static constexpr std::array<int, kBunkerCells + 1> kCellX{0,   36,  46,  56,  66,  76,  120, 130, 140, 150, 160,
                                                 204, 214, 224, 234, 244, 291, 301, 311, 321, 331};
-    for (loop_i = 1; loop_i <= 20; ++loop_i) {
+    for (loop_i = 1; loop_i <= kBunkerCells; ++loop_i) {
         svc.check_point();
         bunker_cell_intact[loop_i] = 1;
-        bunker_cell_top[loop_i] = 394;
+        bunker_cell_top[loop_i] = kBunkerTop;
     }
     bunker_cell_x = kCellX;
-    for (loop_i = 1; loop_i <= 11; ++loop_i)
-        for (loop_j = 1; loop_j <= 5; ++loop_j) {
+    for (loop_i = 1; loop_i <= kColumns; ++loop_i)
+        for (loop_j = 1; loop_j <= kRows; ++loop_j) {
             svc.check_point();
             alien_alive[loop_j][loop_i] = 1;
         }

@@ -166,8 +166,8 @@ void Game::draw_scene() {
     bomb_shape = shapes::kBomb;
     blast_shape = shapes::kBlast;
 
-    cannon_x = 40;
-    draw_cannon(",440 C10 X");
+    cannon_x = kCannonStartX;
+    draw_cannon(10);
 
     bunker_shape = shapes::kBunker;
     for (const int x : {40, 295, 124, 208}) {

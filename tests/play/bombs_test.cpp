@@ -64,7 +64,7 @@ TEST_F(BombTest, CannonWindowIsSevenPixelsEachSide) {
 TEST_F(BombTest, InvincibleCannonSurvivesButLosesThePixelsUnderTheBomb) {
     game.invincible = 1;
     game.cannon_x = 100;
-    game.draw_cannon(",440 C10 X");
+    game.draw_cannon(10);
     bomb_at(100, 441);
     game.bomb_past_bunkers = 1;
     game.bomb_low_check();
@@ -79,7 +79,7 @@ TEST_F(BombTest, CannonLossPaintsRedTakesAnIconWaitsAndPutsANewCannonAtForty) {
     game.mystery_x = 100;
     game.pass_y = game.formation_y;
     game.cannon_x = 100;
-    game.draw_cannon(",440 C10 X");
+    game.draw_cannon(10);
     const Nanos start = platform.now();
     EXPECT_EQ(jump_of([&] { game.cannon_loss(); }), Phase::march_loop);
     EXPECT_EQ(game.lives, 3);

@@ -27,7 +27,7 @@ TEST_F(CannonTest, StepsOfSixClampedToTwentyFiveAndThreeHundredFifty) {
 
 TEST_F(CannonTest, PressAgainstALimitRedrawsInPlace) {
     game.cannon_x = 25;
-    game.draw_cannon(",440 C10 X");
+    game.draw_cannon(10);
     svc.fill_box(19, 446, 32, 448, 0);  // pixels lost to an erase over it
     game.cannon_left_handler();
     EXPECT_EQ(game.cannon_x, 25);
