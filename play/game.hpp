@@ -135,6 +135,9 @@ public:
     void shot_top_check();
     // Panel (play/panel.cpp)
     void panel_refresh();
+    // Writes `value` on the score row from `column`, moved left by print_shift cells, one for
+    // each digit beyond two.
+    void write_score_cell(int column, int value);
     // Wave change (play/wave_change.cpp)
     [[noreturn]] void wave_change();
     // Program start and game over (flow/program.cpp)

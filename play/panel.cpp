@@ -4,35 +4,29 @@
 
 namespace zym {
 
-namespace {
-
-int shift_for(int value) {
-    int shift = 0;
-    if (value > 99) shift = -1;
-    if (value > 999) shift = -2;
-    if (value > 9999) shift = -3;
-    return shift;
-}
-
-}  // namespace
-
 void Game::panel_refresh() {
     svc.check_point();
     if (score == 0) {
-        svc.set_text_cursor(27, 57);
+        // One cell right: a lone 0 ends in the cell where two digits end.
+        svc.set_text_cursor(kScoreRow, kScoreColumn + 1);
         svc.write_number(score);
     } else {
         if ((bonus_lives_given == 0 && score > 5000) || (bonus_lives_given == 1 && score > 15000))
             award_bonus_life();
-        print_shift = shift_for(score);
-        svc.set_text_cursor(27, 56 + print_shift);
-        svc.write_number(score);
+        write_score_cell(kScoreColumn, score);
     }
     print_shift = 0;
     if (score < high_score || cheat_used == 1) return;
-    print_shift = shift_for(score);
-    svc.set_text_cursor(27, 71 + print_shift);
-    svc.write_number(score);
+    write_score_cell(kBestScoreColumn, score);
+}
+
+void Game::write_score_cell(int column, int value) {
+    print_shift = 0;
+    if (value > 99) print_shift = -1;
+    if (value > 999) print_shift = -2;
+    if (value > 9999) print_shift = -3;
+    svc.set_text_cursor(kScoreRow, column + print_shift);
+    svc.write_number(value);
 }
 
 void Game::award_bonus_life() {

@@ -190,12 +190,7 @@ void Game::draw_scene() {
     emblem_shadow = shapes::kEmblemShadow;
     draw_emblem();
 
-    print_shift = 0;
-    if (high_score > 99) print_shift = -1;
-    if (high_score > 999) print_shift = -2;
-    if (high_score > 9999) print_shift = -3;
-    svc.set_text_cursor(27, 71 + print_shift);
-    svc.write_number(high_score);
+    write_score_cell(kBestScoreColumn, high_score);
     svc.set_text_cursor(14, 52);
 }
 
