@@ -126,6 +126,10 @@ int write_whole(int fd, const std::string& contents) {
         if (wrote == 0) return ENOSPC;
         done += static_cast<std::size_t>(wrote);
     }
+    // On the page this flush and the folder's after a rename are a save's only way into the
+    // browser's storage: each fsync there merges the high-score file, as it stands then,
+    // into IndexedDB (backends/web/store.js). So a file rewritten in place is stored here,
+    // and a new file once the folder is flushed after its rename.
     if (fc::truncate(fd, static_cast<off_t>(contents.size())) != 0 || fc::sync(fd) != 0) return errno;
     return 0;
 }
@@ -208,7 +212,7 @@ int replace(const std::string& target, const std::string& contents, const Held& 
         fc::remove(temporary);
         return failure;
     }
-    // Make the rename itself last.
+    // Make the rename itself last; on the page, this is the flush that stores the new file.
     Descriptor folder(fc::open_folder(folder_of(target)));
     if (folder.get() >= 0) fc::sync(folder.get());
     return 0;
