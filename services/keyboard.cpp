@@ -5,12 +5,10 @@ namespace zym {
 void KeyboardBuffer::key_down(KeyPress key) {
     if (key.code != 0 && traps_.key_down(key.code)) return;
     if (key.ch == 0) return;
-    std::lock_guard lock(mutex_);
     if (bytes_.size() < kCapacity) bytes_.push_back(key.ch);
 }
 
 std::optional<char> KeyboardBuffer::read() {
-    std::lock_guard lock(mutex_);
     if (bytes_.empty()) return std::nullopt;
     const char c = bytes_.front();
     bytes_.pop_front();

@@ -4,7 +4,6 @@
 // code prompt's line input reads.
 #include <cstddef>
 #include <deque>
-#include <mutex>
 #include <optional>
 
 #include "services/platform.hpp"
@@ -29,7 +28,6 @@ public:
 
 private:
     KeyTraps& traps_;
-    std::mutex mutex_;
     std::deque<char> bytes_;
 };
 

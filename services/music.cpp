@@ -29,18 +29,16 @@ unsigned MusicPlayer::pitch_of(int octave, int semitone) {
 }
 
 std::vector<MusicPlayer::Element> MusicPlayer::queued() const {
-    std::lock_guard lock(mutex_);
     std::vector<Element> out;
     for (int i = 0; i < size_; ++i) out.push_back(ring_[(head_ + i) % kCapacity]);
     return out;
 }
 
 TickSink::QueuedMusic MusicPlayer::queued_music() const {
-    std::lock_guard lock(mutex_);
     QueuedMusic music;
     // The sounding element ends on the tick that takes its count to 0; an element of 0
     // ticks still lasts one.
-    music.end = std::max(ticks_left_.load(std::memory_order_relaxed), 1);
+    music.end = std::max(ticks_left_, 1);
     for (int i = 0; i < size_; ++i) {
         const Element& element = ring_[(head_ + i) % kCapacity];
         music.tones.push_back({music.end, element.pitch});
@@ -50,16 +48,14 @@ TickSink::QueuedMusic MusicPlayer::queued_music() const {
 }
 
 bool MusicPlayer::try_append(Element element) {
-    std::lock_guard lock(mutex_);
     if (size_ * kRecordBytes > kAcceptBytes) return false;
     ring_[(head_ + size_) % kCapacity] = element;
     ++size_;
-    if (element.tone) tones_waiting_.fetch_add(1, std::memory_order_acq_rel);
+    if (element.tone) ++tones_waiting_;
     return true;
 }
 
 void MusicPlayer::start_ticker_if_idle() {
-    std::lock_guard lock(mutex_);
     if (!ticker_running_) {
         ticker_running_ = true;
         platform_.start_ticker();
@@ -77,25 +73,20 @@ void MusicPlayer::append(Element element) {
 }
 
 void MusicPlayer::tick() {
-    std::lock_guard lock(mutex_);
-    int left = ticks_left_.load(std::memory_order_relaxed);
-    if (left > 0) {
-        ticks_left_.store(--left, std::memory_order_release);
-        if (left > 0) return;
-    }
+    if (ticks_left_ > 0 && --ticks_left_ > 0) return;
     if (size_ == 0) {
         platform_.set_tone(0);
         platform_.stop_ticker();
         ticker_running_ = false;
-        tones_waiting_.store(0, std::memory_order_release);
-        ticks_left_.store(0, std::memory_order_release);
+        tones_waiting_ = 0;
+        ticks_left_ = 0;
         return;
     }
     const Element element = ring_[head_];
     head_ = (head_ + 1) % kCapacity;
     --size_;
-    if (element.tone) tones_waiting_.fetch_sub(1, std::memory_order_acq_rel);
-    ticks_left_.store(element.ticks, std::memory_order_release);
+    if (element.tone) --tones_waiting_;
+    ticks_left_ = element.ticks;
     platform_.set_tone(element.pitch);
 }
 

@@ -3,9 +3,7 @@
 // them in a small note queue that the ticker plays in the background, and holds the
 // caller at the end of each statement until the queued music has almost finished.
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -50,8 +48,8 @@ public:
     int ticks_to_change() const override { return ticks_left() > 1 ? ticks_left() : 1; }
     QueuedMusic queued_music() const override;
 
-    int tones_waiting() const { return tones_waiting_.load(std::memory_order_acquire); }
-    int ticks_left() const { return ticks_left_.load(std::memory_order_acquire); }
+    int tones_waiting() const { return tones_waiting_; }
+    int ticks_left() const { return ticks_left_; }
     const Settings& settings() const { return settings_; }
     std::vector<Element> queued() const;
 
@@ -75,13 +73,12 @@ private:
     Settings settings_;
     bool appended_tone_ = false;
 
-    mutable std::mutex mutex_;  // makes append and removal indivisible with the counters
     std::array<Element, kCapacity> ring_{};
     int head_ = 0;
     int size_ = 0;
     bool ticker_running_ = false;
-    std::atomic<int> tones_waiting_{0};
-    std::atomic<int> ticks_left_{0};
+    int tones_waiting_ = 0;
+    int ticks_left_ = 0;
 };
 
 }  // namespace zym

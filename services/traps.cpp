@@ -16,13 +16,10 @@ int KeyTraps::trap_for_code(std::uint8_t code) {
 }
 
 void KeyTraps::reset() {
-    for (int n = 1; n <= trap::kCount; ++n) {
-        traps_[n] = Trap{};
-        watched_[n].store(false);
-        arrived_[n].store(false);
-    }
+    traps_.fill(Trap{});
+    arrived_.fill(false);
     queue_head_ = queue_size_ = 0;
-    attention_.store(false);
+    attention_ = false;
 }
 
 void KeyTraps::queue_if_ready(int n, bool signal) {
@@ -31,13 +28,12 @@ void KeyTraps::queue_if_ready(int n, bool signal) {
         trap.queued = true;
         queue_[(queue_head_ + queue_size_) % trap::kCount] = n;
         ++queue_size_;
-        if (signal) attention_.store(true, std::memory_order_relaxed);
+        if (signal) attention_ = true;
     }
 }
 
 void KeyTraps::enable_trap(int n) {
     traps_.at(n).state = State::enabled;
-    watched_[n].store(true, std::memory_order_release);
     queue_if_ready(n);
 }
 
@@ -48,31 +44,31 @@ void KeyTraps::bind_trap(int n, Handler handler) {
 
 bool KeyTraps::key_down(std::uint8_t code) {
     const int n = trap_for_code(code);
-    if (n == 0 || !watched_[n].load(std::memory_order_acquire)) return false;
-    arrived_[n].store(true, std::memory_order_relaxed);
-    attention_.store(true, std::memory_order_release);
+    if (n == 0 || traps_[n].state == State::disabled) return false;
+    arrived_[n] = true;
+    attention_ = true;
     return true;
 }
 
 void KeyTraps::collect(bool signal) {
     for (int n = 1; n <= trap::kCount; ++n) {
-        if (!arrived_[n].exchange(false, std::memory_order_acq_rel)) continue;
-        Trap& trap = traps_[n];
-        if (trap.state != State::disabled) trap.pending = true;
+        if (!arrived_[n]) continue;
+        // Only a watched key arrives, and a trap is watched from its first enable_trap on.
+        arrived_[n] = false;
+        traps_[n].pending = true;
         queue_if_ready(n, signal);
     }
 }
 
 void KeyTraps::dispatch() {
-    // Cleared before collecting, so a key that arrives meanwhile sets it again.
-    attention_.store(false, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
+    // Cleared first: a key that arrives in the handler below sets it again.
+    attention_ = false;
     collect(false);
     if (queue_size_ == 0) return;
     const int n = queue_[queue_head_];
     queue_head_ = (queue_head_ + 1) % trap::kCount;
     --queue_size_;
-    if (queue_size_ > 0) attention_.store(true, std::memory_order_relaxed);
+    if (queue_size_ > 0) attention_ = true;
     Trap& trap = traps_[n];
     trap.queued = false;
     trap.pending = false;
@@ -104,7 +100,7 @@ void KeyTraps::busy_wait(long count, int* counter) {
         else
             anchor += platform_.now() - before;  // time spent in handlers is not counted
         ++i;
-        if (i <= count && !attention_.load(std::memory_order_relaxed)) {
+        if (i <= count && !attention_) {
             // Sleep through the counts; a key that arrives wakes us, and its handler runs
             // at the first check point at or after its arrival.
             platform_.sleep_until(anchor + count * kCountDuration);
@@ -118,7 +114,7 @@ void KeyTraps::busy_wait(long count, int* counter) {
 }
 
 void KeyTraps::hold() {
-    if (!attention_.load(std::memory_order_relaxed)) platform_.wait_for_key();
+    if (!attention_) platform_.wait_for_key();
 }
 
 }  // namespace zym

@@ -3,7 +3,6 @@
 // the trap's handler runs at the next check point, on the game's own thread, nested in
 // whatever the game was doing.
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <functional>
 
@@ -29,7 +28,7 @@ public:
     void bind_trap(int n, Handler handler);
 
     void check_point() {
-        if (attention_.load(std::memory_order_relaxed)) [[unlikely]]
+        if (attention_) [[unlikely]]
             dispatch();
     }
     // `count` iterations, each a check point and one count of time, counting in
@@ -66,11 +65,11 @@ private:
 
     Platform& platform_;
     std::array<Trap, trap::kCount + 1> traps_{};
-    std::array<std::atomic<bool>, trap::kCount + 1> watched_{};
-    std::array<std::atomic<bool>, trap::kCount + 1> arrived_{};
+    // Keys that arrived since the last check point, made pending when it collects them.
+    std::array<bool, trap::kCount + 1> arrived_{};
     // Set when a key has arrived or the dispatch queue holds a trap: the only thing an
     // empty check point looks at.
-    std::atomic<bool> attention_{false};
+    bool attention_ = false;
     std::array<int, trap::kCount> queue_{};
     int queue_head_ = 0;
     int queue_size_ = 0;
