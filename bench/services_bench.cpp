@@ -11,7 +11,12 @@ namespace {
 void BM_EmptyCheckPoint(benchmark::State& state) {
     SimPlatform platform;
     Services services(platform);
-    for (auto _ : state) services.check_point();
+    for (auto _ : state) {
+        services.check_point();
+        // The flag is a plain member: without this the loop would test it once, where the
+        // game's code between check points makes every one load it.
+        benchmark::ClobberMemory();
+    }
 }
 BENCHMARK(BM_EmptyCheckPoint);
 
