@@ -19,6 +19,25 @@ void require(bool ok) {
     if (!ok) throw FatalError(kIllegalFunctionCall);
 }
 
+// The number that stands next, which must lie in lowest..highest.
+int number_within(CommandReader& in, int lowest, int highest) {
+    const int n = in.read_number();
+    require(n >= lowest && n <= highest);
+    return n;
+}
+
+// The semitone of a note letter and the sharp (# or +) or flat (-) that may follow it.
+int semitone_of(CommandReader& in, char letter) {
+    const int semitone = kLetterSemitone[letter - 'A'];
+    const char suffix = in.peek();
+    if (suffix != '#' && suffix != '+' && suffix != '-') return semitone;
+    in.take();
+    const int shifted = semitone + (suffix == '-' ? -1 : 1);
+    // B sharp, C flat, E sharp and F flat leave the octave or name no key.
+    require(shifted >= 1 && shifted <= 12 && !(letter == 'E' && suffix != '-') && !(letter == 'F' && suffix == '-'));
+    return shifted;
+}
+
 }  // namespace
 
 unsigned MusicPlayer::pitch_of(int octave, int semitone) {
@@ -143,85 +162,65 @@ void MusicPlayer::rest(int length, int dots) {
 
 void MusicPlayer::parse(std::string_view text, int depth) {
     CommandReader in(text, variables_);
-    while (!in.at_end()) {
-        const char command = in.take();
-        switch (command) {
-            case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
-                int semitone = kLetterSemitone[command - 'A'];
-                const char suffix = in.peek();
-                if (suffix == '#' || suffix == '+' || suffix == '-') {
-                    in.take();
-                    const int shifted = semitone + (suffix == '-' ? -1 : 1);
-                    // B sharp, C flat, E sharp and F flat leave the octave or name no key.
-                    require(shifted >= 1 && shifted <= 12 && !(command == 'E' && suffix != '-') &&
-                            !(command == 'F' && suffix == '-'));
-                    semitone = shifted;
-                }
-                int length = settings_.length;
-                const char next = in.peek();
-                if ((next >= '0' && next <= '9') || next == '=') {
-                    const int n = in.read_number();
-                    require(n >= 0 && n <= 64);
-                    if (n > 0) length = n;
-                }
-                note(settings_.octave, semitone, length, read_dots(in));
-                break;
-            }
-            case 'N': {
-                const int n = in.read_number();
-                require(n >= 0 && n <= 84);
-                if (n == 0)
-                    rest(settings_.length, 0);
-                else
-                    note((n - 1) / 12, (n - 1) % 12 + 1, settings_.length, 0);
-                break;
-            }
-            case 'P': {
-                const int n = in.read_number();
-                require(n >= 0 && n <= 64);
-                const int dots = read_dots(in);
-                if (n > 0) rest(n, dots);
-                break;
-            }
-            case 'O': {
-                const int n = in.read_number();
-                require(n >= 0 && n <= 6);
-                settings_.octave = n;
-                break;
-            }
-            case 'L': {
-                const int n = in.read_number();
-                require(n >= 1 && n <= 64);
-                settings_.length = n;
-                break;
-            }
-            case 'T': {
-                const int n = in.read_number();
-                require(n >= 32 && n <= 255);
-                settings_.tempo = n;
-                break;
-            }
-            case '<': settings_.octave = std::max(0, settings_.octave - 1); break;
-            case '>': settings_.octave = std::min(6, settings_.octave + 1); break;
-            case 'M':
-                switch (in.take()) {
-                    case 'L': settings_.articulation = Articulation::legato; break;
-                    case 'N': settings_.articulation = Articulation::normal; break;
-                    case 'S': settings_.articulation = Articulation::staccato; break;
-                    case 'F': settings_.foreground = true; break;
-                    case 'B': settings_.foreground = false; break;
-                    default: throw FatalError(kIllegalFunctionCall);
-                }
-                break;
-            case 'X': {
-                const std::string& referenced = variables_.text_at(in.take_reference());
-                if (depth >= kMaxReferenceDepth) throw FatalError(kOutOfMemory);
-                parse(referenced, depth + 1);
-                break;
-            }
-            default: throw FatalError(kIllegalFunctionCall);
-        }
+    while (!in.at_end()) run_command(in, in.take(), depth);
+}
+
+void MusicPlayer::run_command(CommandReader& in, char command, int depth) {
+    if (command >= 'A' && command <= 'G') return play_letter(in, command);
+    switch (command) {
+        case 'N': return play_numbered(in);
+        case 'P': return play_pause(in);
+        case 'O': settings_.octave = number_within(in, 0, 6); return;
+        case 'L': settings_.length = number_within(in, 1, 64); return;
+        case 'T': settings_.tempo = number_within(in, 32, 255); return;
+        case '<': settings_.octave = std::max(0, settings_.octave - 1); return;
+        case '>': settings_.octave = std::min(6, settings_.octave + 1); return;
+        case 'M': return set_mode(in.take());
+        case 'X': return play_reference(in, depth);
     }
+    throw FatalError(kIllegalFunctionCall);
+}
+
+void MusicPlayer::play_letter(CommandReader& in, char letter) {
+    const int semitone = semitone_of(in, letter);
+    const int length = note_length(in);
+    note(settings_.octave, semitone, length, read_dots(in));
+}
+
+int MusicPlayer::note_length(CommandReader& in) {
+    const char next = in.peek();
+    if ((next < '0' || next > '9') && next != '=') return settings_.length;
+    const int n = number_within(in, 0, 64);
+    return n > 0 ? n : settings_.length;
+}
+
+void MusicPlayer::play_numbered(CommandReader& in) {
+    const int n = number_within(in, 0, 84);
+    if (n == 0) return rest(settings_.length, 0);
+    note((n - 1) / 12, (n - 1) % 12 + 1, settings_.length, 0);
+}
+
+void MusicPlayer::play_pause(CommandReader& in) {
+    const int n = number_within(in, 0, 64);
+    const int dots = read_dots(in);
+    if (n > 0) rest(n, dots);
+}
+
+void MusicPlayer::set_mode(char mode) {
+    switch (mode) {
+        case 'L': settings_.articulation = Articulation::legato; return;
+        case 'N': settings_.articulation = Articulation::normal; return;
+        case 'S': settings_.articulation = Articulation::staccato; return;
+        case 'F': settings_.foreground = true; return;
+        case 'B': settings_.foreground = false; return;
+    }
+    throw FatalError(kIllegalFunctionCall);
+}
+
+void MusicPlayer::play_reference(CommandReader& in, int depth) {
+    const std::string& referenced = variables_.text_at(in.take_reference());
+    if (depth >= kMaxReferenceDepth) throw FatalError(kOutOfMemory);
+    parse(referenced, depth + 1);
 }
 
 }  // namespace zym

@@ -57,7 +57,21 @@ public:
     static unsigned pitch_of(int octave, int semitone);
 
 private:
+    // A music string: its commands one after another, `depth` references deep.
     void parse(std::string_view text, int depth);
+    void run_command(CommandReader& in, char command, int depth);
+    // A note by its letter: the letter's semitone, a length if one follows, dots.
+    void play_letter(CommandReader& in, char letter);
+    // A length after a note letter: 1 to 64, or the current length for none or 0.
+    int note_length(CommandReader& in);
+    // "N": a note by its number in the seven octaves, 1 to 84; 0 rests.
+    void play_numbered(CommandReader& in);
+    // "P": a rest of the length given, 0 for none, and its dots.
+    void play_pause(CommandReader& in);
+    // "M" and its letter: the articulation, or music in the foreground or background.
+    void set_mode(char mode);
+    // "X": the referenced text played as a music string, at most kMaxReferenceDepth deep.
+    void play_reference(CommandReader& in, int depth);
     void note(int octave, int semitone, int length, int dots);
     void rest(int length, int dots);
     long units_of(int length, int dots) const;
