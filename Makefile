@@ -27,7 +27,7 @@ PAGE_SCRIPTS := $(filter-out app/page/service_worker.js,$(wildcard app/page/*.js
 # The Windows build: SDL2 from Debian's source package (it needs dpkg-dev and a deb-src
 # entry, which the target adds as root), the game cross-compiled with mingw-w64, a zip
 # and an NSIS installer. SDL2 is built once into WINDOWS_DIR and reused.
-WINDOWS_PACKAGES := cmake make g++ zlib1g-dev console-data libsdl2-dev dpkg-dev g++-mingw-w64-x86-64-posix \
+WINDOWS_PACKAGES := cmake make g++ zlib1g-dev console-data libsdl2-dev dpkg-dev g++-mingw-w64-x86-64-win32 \
                     libz-mingw-w64-dev zip nsis
 WINDOWS_DIR ?= $(BUILD_DIR)/windows
 VERSION := $(shell sed -n 's/^project.zymborks VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)

@@ -1,9 +1,11 @@
-# Cross-compiling for 64-bit Windows with Debian's mingw-w64. The -posix compilers:
-# the game's std::mutex needs their threads.
+# Cross-compiling for 64-bit Windows with Debian's mingw-w64. The -win32 compilers, on
+# Windows' own threads: nothing of the game asks the C++ library for threads (no
+# std::thread, std::mutex or the like); its one other thread, the audio callback's, is
+# SDL2's own and meets the game through a lock-free ring.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

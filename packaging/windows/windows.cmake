@@ -1,6 +1,6 @@
-# The Windows build (make windows): the programs link their C++ and C runtimes and the
-# threads statically, so that SDL2.dll is the one library beside them; no console window
-# opens for the game. `cmake --install` lays out the folder that the zip and the
+# The Windows build (make windows): the programs link their C++ and C runtimes
+# statically, so that SDL2.dll is the one library beside them; no console window opens
+# for the game. `cmake --install` lays out the folder that the zip and the
 # installer hold.
 enable_language(RC)
 foreach(program zymborks zymborks-sim)
