@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "backends/sdl/sdl_platform.hpp"
+#include "services/key_codes.hpp"
+#include "services/keyboard.hpp"
 #include "services/raster.hpp"
 #include "timeline/key_repeat.hpp"
 
@@ -145,24 +147,24 @@ TEST(SdlKeys, KeysGiveTheGamesKeysByTheirPlaceAsBound) {
         SDL_Scancode scancode;
         KeyPress by_default, as_bound;
     } cases[] = {
-        {SDL_SCANCODE_UP, {0x48, 0}, {}},  // fire is Space and F3 now
-        {SDL_SCANCODE_KP_8, {0x48, 0}, {}},
-        {SDL_SCANCODE_SPACE, {}, {0x48, 0}},  // no longer typed
-        {SDL_SCANCODE_F3, {0x3D, 0}, {0x48, 0}},
-        {SDL_SCANCODE_LEFT, {0x4B, 0}, {0x4B, 0}},
-        {SDL_SCANCODE_KP_4, {0x4B, 0}, {}},
-        {SDL_SCANCODE_A, {}, {0x4B, 0}},
-        {SDL_SCANCODE_RIGHT, {0x4D, 0}, {0x4D, 0}},
-        {SDL_SCANCODE_KP_6, {0x4D, 0}, {0x4D, 0}},
-        {SDL_SCANCODE_F1, {0x3B, 0}, {}},
-        {SDL_SCANCODE_ESCAPE, {0x3B, 0}, {}},
-        {SDL_SCANCODE_P, {}, {0x3B, 0}},
-        {SDL_SCANCODE_F2, {0x3C, 0}, {0x3C, 0}},
-        {SDL_SCANCODE_F4, {0x3E, 0}, {0x3E, 0}},
-        {SDL_SCANCODE_F10, {0x44, 0}, {0x44, 0}},
-        {SDL_SCANCODE_DOWN, {0x50, 0}, {0x50, 0}},
-        {SDL_SCANCODE_RETURN, {0x1C, 13}, {0x1C, 13}},
-        {SDL_SCANCODE_BACKSPACE, {0x0E, 8}, {0x0E, 8}},
+        {SDL_SCANCODE_UP, {key::kUp, 0}, {}},  // fire is Space and F3 now
+        {SDL_SCANCODE_KP_8, {key::kUp, 0}, {}},
+        {SDL_SCANCODE_SPACE, {}, {key::kUp, 0}},  // no longer typed
+        {SDL_SCANCODE_F3, {key::function(3), 0}, {key::kUp, 0}},
+        {SDL_SCANCODE_LEFT, {key::kLeft, 0}, {key::kLeft, 0}},
+        {SDL_SCANCODE_KP_4, {key::kLeft, 0}, {}},
+        {SDL_SCANCODE_A, {}, {key::kLeft, 0}},
+        {SDL_SCANCODE_RIGHT, {key::kRight, 0}, {key::kRight, 0}},
+        {SDL_SCANCODE_KP_6, {key::kRight, 0}, {key::kRight, 0}},
+        {SDL_SCANCODE_F1, {key::kF1, 0}, {}},
+        {SDL_SCANCODE_ESCAPE, {key::kF1, 0}, {}},
+        {SDL_SCANCODE_P, {}, {key::kF1, 0}},
+        {SDL_SCANCODE_F2, {key::kF2, 0}, {key::kF2, 0}},
+        {SDL_SCANCODE_F4, {key::kF4, 0}, {key::kF4, 0}},
+        {SDL_SCANCODE_F10, {key::kF10, 0}, {key::kF10, 0}},
+        {SDL_SCANCODE_DOWN, {key::kDown, 0}, {key::kDown, 0}},
+        {SDL_SCANCODE_RETURN, {key::kEnter, kEnterByte}, {key::kEnter, kEnterByte}},
+        {SDL_SCANCODE_BACKSPACE, {key::kBackspace, kBackspaceByte}, {key::kBackspace, kBackspaceByte}},
         {SDL_SCANCODE_B, {}, {}},  // letters come as text
     };
     for (const auto& c : cases) {
@@ -183,14 +185,14 @@ TEST_F(InputTest, HeldKeysRepeatAtTheGamesPaceNotTheDesktops) {
     }
     key(SDL_KEYUP, SDL_SCANCODE_RIGHT);
     run(300);
-    expect_repeating(keys->take(), 0x4D, 4, 6);
+    expect_repeating(keys->take(), key::kRight, 4, 6);
 
     key(SDL_KEYDOWN, SDL_SCANCODE_F1);  // keys other than the arrows never repeat
     run(400);
     key(SDL_KEYUP, SDL_SCANCODE_F1);
     const std::vector<Stamped> f1 = keys->take();
     ASSERT_EQ(f1.size(), 1u);
-    EXPECT_EQ(f1[0].code, 0x3B);
+    EXPECT_EQ(f1[0].code, key::kF1);
 
     // The arrow block and the keypad hold one key: it repeats until both are up.
     key(SDL_KEYDOWN, SDL_SCANCODE_LEFT);
@@ -203,15 +205,15 @@ TEST_F(InputTest, HeldKeysRepeatAtTheGamesPaceNotTheDesktops) {
     run(300);
     const std::vector<Stamped> left = keys->take();
     ASSERT_GE(left.size(), 2u);
-    EXPECT_EQ(left[0].code, 0x4B);
-    expect_repeating({left.begin() + 1, left.end()}, 0x4B, 4, 6);  // from the keypad's press
+    EXPECT_EQ(left[0].code, key::kLeft);
+    expect_repeating({left.begin() + 1, left.end()}, key::kLeft, 4, 6);  // from the keypad's press
 
     // Losing the focus lets go of a held key: its release goes to another window.
     key(SDL_KEYDOWN, SDL_SCANCODE_UP);
     run(330);
     lose_focus();
     run(400);
-    expect_repeating(keys->take(), 0x48, 2, 4);
+    expect_repeating(keys->take(), key::kUp, 2, 4);
 }
 
 TEST_F(InputTest, BoundKeysAndButtonsGiveTheGamesKeysAndNothingElse) {
@@ -230,7 +232,7 @@ TEST_F(InputTest, BoundKeysAndButtonsGiveTheGamesKeysAndNothingElse) {
     key(SDL_KEYUP, SDL_SCANCODE_A);
     run(300);
     const std::vector<Stamped> left = keys->take();
-    expect_repeating(left, 0x4B, 2, 4);
+    expect_repeating(left, key::kLeft, 2, 4);
     for (const Stamped& got : left) EXPECT_EQ(got.ch, 0);
     key(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
     text(" ");
@@ -239,7 +241,7 @@ TEST_F(InputTest, BoundKeysAndButtonsGiveTheGamesKeysAndNothingElse) {
     run(100);
     const std::vector<Stamped> fire = keys->take();
     ASSERT_EQ(fire.size(), 1u);
-    EXPECT_EQ(fire[0].code, 0x48);
+    EXPECT_EQ(fire[0].code, key::kUp);
     EXPECT_EQ(fire[0].ch, 0);
     // Up fired by default only; a letter nobody bound is typed.
     key(SDL_KEYDOWN, SDL_SCANCODE_UP);
@@ -255,11 +257,11 @@ TEST_F(InputTest, BoundKeysAndButtonsGiveTheGamesKeysAndNothingElse) {
 
     plug_in();
     const std::pair<SDL_GameControllerButton, std::uint8_t> taps[] = {
-        {SDL_CONTROLLER_BUTTON_B, 0x48},
-        {SDL_CONTROLLER_BUTTON_X, 0x3B},
+        {SDL_CONTROLLER_BUTTON_B, key::kUp},
+        {SDL_CONTROLLER_BUTTON_X, key::kF1},
         {SDL_CONTROLLER_BUTTON_A, 0},  // fire by default only
         {SDL_CONTROLLER_BUTTON_BACK, 0},
-        {SDL_CONTROLLER_BUTTON_START, 0x3C},
+        {SDL_CONTROLLER_BUTTON_START, key::kF2},
     };
     for (const auto& [b, code] : taps) {
         const std::vector<Stamped> got = tap(b, 100);
@@ -273,12 +275,12 @@ TEST_F(InputTest, BoundKeysAndButtonsGiveTheGamesKeysAndNothingElse) {
 TEST_F(InputTest, ButtonsAreTheGamesKeys) {
     plug_in();
     const std::pair<SDL_GameControllerButton, std::uint8_t> taps[] = {
-        {SDL_CONTROLLER_BUTTON_A, 0x48},      // fire
-        {SDL_CONTROLLER_BUTTON_START, 0x3C},  // F2
-        {SDL_CONTROLLER_BUTTON_BACK, 0x3B},   // F1
-        {SDL_CONTROLLER_BUTTON_GUIDE, 0x44},  // F10
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 0x4B},
-        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0x4D},
+        {SDL_CONTROLLER_BUTTON_A, key::kUp},      // fire
+        {SDL_CONTROLLER_BUTTON_START, key::kF2},  // F2
+        {SDL_CONTROLLER_BUTTON_BACK, key::kF1},   // F1
+        {SDL_CONTROLLER_BUTTON_GUIDE, key::kF10},  // F10
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, key::kLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, key::kRight},
     };
     for (const auto& [b, code] : taps) {
         const std::vector<Stamped> got = tap(b, 400);  // past the repeat's delay: nothing repeats
@@ -297,7 +299,7 @@ TEST_F(InputTest, HeldDirectionsAndFireRepeatAtTheGamesOwnPace) {
     run(430);  // the press, then repeats at 250, 300, 350, 400 ms
     button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
     run(300);
-    expect_repeating(keys->take(), 0x4B, 4, 6);
+    expect_repeating(keys->take(), key::kLeft, 4, 6);
 
     stick(12000);  // less than half the travel: nothing
     run(300);
@@ -306,12 +308,12 @@ TEST_F(InputTest, HeldDirectionsAndFireRepeatAtTheGamesOwnPace) {
     run(330);
     stick(0);
     run(300);
-    expect_repeating(keys->take(), 0x4D, 2, 4);
+    expect_repeating(keys->take(), key::kRight, 2, 4);
     stick(-32768);
     run(330);
     stick(-12000);  // back inside half the travel: let go
     run(300);
-    expect_repeating(keys->take(), 0x4B, 2, 4);
+    expect_repeating(keys->take(), key::kLeft, 2, 4);
 
     // Unplugged while fire is held: the repeat stops with the pad.
     button(SDL_CONTROLLER_BUTTON_A, true);
@@ -319,7 +321,7 @@ TEST_F(InputTest, HeldDirectionsAndFireRepeatAtTheGamesOwnPace) {
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
     device = -1;
     run(400);
-    expect_repeating(keys->take(), 0x48, 2, 4);
+    expect_repeating(keys->take(), key::kUp, 2, 4);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "backends/sim/media.hpp"
 #include "services/errors.hpp"
+#include "services/key_codes.hpp"
 #include "services/services.hpp"
 #include "support/png_reader.hpp"
 #include "support/temp_dir.hpp"
@@ -75,7 +76,7 @@ TEST(SimSound, AHoldLongerThanADayKeepsEveryTickAndSample) {
         samples += static_cast<std::int64_t>(count);
         for (std::size_t i = 0; i < count && data[0] != 0; ++i) sounding += data[i] != 0;
     });
-    platform.press(kDay, {0x3B, 0});
+    platform.press(kDay, {key::kF1, 0});
     Services services(platform);
     services.play_music("MB L4 C");  // in the background: the hold begins while it sounds
     platform.wait_for_key();
@@ -149,9 +150,9 @@ TEST(SimScript, ParsesTimesVerbsAndComments) {
         "700 end\n");
     const std::vector<ScriptEvent> events = parse_script(script);
     ASSERT_EQ(events.size(), 7u);
-    EXPECT_EQ(events[0].key.code, 0x3C);
+    EXPECT_EQ(events[0].key.code, key::kF2);
     EXPECT_EQ(events[1].time, 250'500'000);
-    EXPECT_EQ(events[1].key.code, 0x4B);
+    EXPECT_EQ(events[1].key.code, key::kLeft);
     // A typed text is one event, its keys kTypeSpacing apart.
     EXPECT_EQ(events[2].kind, ScriptEvent::Kind::type);
     EXPECT_EQ(events[2].typed, "ab c");

@@ -7,8 +7,8 @@
 
 #include "backends/sim/sim_platform.hpp"
 #include "play/game.hpp"
-#include "services/key_codes.hpp"
 #include "services/glyphs.hpp"
+#include "services/key_codes.hpp"
 
 namespace zym::testing {
 

@@ -21,13 +21,14 @@
 #include "backends/sim/sim_platform.hpp"
 #include "play/game.hpp"
 #include "services/errors.hpp"
+#include "services/key_codes.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zym {
 namespace {
 
 constexpr Nanos kMs = 1'000'000;
-constexpr KeyPress kF1{0x3B, 0}, kF2{0x3C, 0}, kUp{0x48, 0}, kLeft{0x4B, 0};
+constexpr KeyPress kF1{key::kF1, 0}, kF2{key::kF2, 0}, kUp{key::kUp, 0}, kLeft{key::kLeft, 0};
 
 // A window whose real clock moves only when the platform sleeps or shows, by exactly as
 // much as asked (plus `show_cost` a picture), and whose keys come at given real times.
@@ -666,7 +667,7 @@ TEST(PacedSound, PausesAndALateWavePlayTheSimulatorsSamples) {
     // close, with keys that change no tone pressed in them. A device that keeps bursts
     // rendered ahead of the one it plays closes only once they have played.
     const Nanos origin = 5'000 * kMs;
-    const KeyPress kF2{0x3C, 0};
+    const KeyPress kF2{key::kF2, 0};
     const std::vector<FakeWindow::Arrival> keys{
         {origin + 2'000 * kMs, kF1}, {origin + 2'500 * kMs, kLeft}, {origin + 2'600 * kMs, kUp},
         {origin + 3'000 * kMs, kF2}, {origin + 5'100 * kMs, kF1}, {origin + 5'900 * kMs, kF2},
