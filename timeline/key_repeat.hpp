@@ -46,7 +46,7 @@ private:
     struct Key {
         std::uint8_t code;
         std::optional<Nanos> next;  // the next repeat, once the press is handed over
-        Nanos until;                // no repeat after this; kForever while held
+        Nanos until;                // no repeat after this; kNever while held
     };
     Key& key(std::uint8_t code);
     bool held(std::uint8_t code) const;
