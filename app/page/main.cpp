@@ -43,7 +43,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int zym_game_state() {
 int main() {
     int status = 1;
     try {
-        zym::WebPlatform platform;
+        // The game's own keys and buttons.
+        zym::WebPlatform platform(zym::Bindings{});
         zym::Services services(platform);
         zym::Game game(services);
         the_game = &game;

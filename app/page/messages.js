@@ -57,17 +57,22 @@ var zymborks = (function() {
 
   page.hasSource = function(name) { return !!sources[name]; };
 
-  // A key goes down from `source`, giving `code` and `ch` (either may be 0); typed text
-  // comes from page.noSource, as it holds nothing down.
+  // Something goes down from `source`, as an event of `kind` (constants.js's event):
+  // keyDown, the PC key-down `code` and the byte `ch` it types (either may be 0);
+  // placeDown, a key by its place (its index in keyPlaces) and the character it types in
+  // the player's layout, or 0; buttonDown, a pad's button by its standard index. The
+  // game makes of a place or a button what the player's bindings say. Typed text comes
+  // from page.noSource, as it holds nothing down.
   page.noSource = kEvent.noSource;
-  page.keyDown = function(source, code, ch) { queue(kEvent.keyDown, source, code, ch); };
+  page.down = function(kind, source, code, ch) { queue(kind, source, code, ch); };
   // Nothing stays held behind the player's back.
   page.focusLost = function() { queue(kEvent.focusLost, 0, 0, 0); };
 
-  // `name` (a key's place, a touch control, a pad's button) goes down giving `code`, or up.
-  page.press = function(name, code) {
+  // `name` (a touch control, a pad's button or stick side) goes down as `kind` with
+  // `code`, typing nothing; or `name` (a key's place too) goes up.
+  page.press = function(name, kind, code) {
     page.startSound();
-    page.keyDown(page.sourceOf(name), code, 0);
+    page.down(kind, page.sourceOf(name), code, 0);
   };
 
   page.letGo = function(name) { queue(kEvent.keyUp, page.sourceOf(name), 0, 0); };

@@ -19,7 +19,7 @@
       fingers[event.pointerId] = true;
       if (count++ === 0) {
         control.classList.add('down');
-        page.press(name, zymConstants.key[key]);
+        page.press(name, zymConstants.event.keyDown, zymConstants.key[key]);
       }
       // The phone's keyboard only comes up for a tap; it goes away again unless the
       // code prompt opens.

@@ -183,6 +183,9 @@ var zymGame = (function() {
 
   game.ended = function(status) { game.post('ended', { status: status }); };
 
+  // The page keeps the key places that the game's bindings take from the browser.
+  game.keysTaken = function(places) { game.post('keys', { places: places }); };
+
   // The game starts once the page has said how: its options, and the canvas, where the
   // browser lets a worker draw into it.
   var started = false, held = false;

@@ -18,6 +18,8 @@ mergeInto(LibraryManager.library, {
   // The first of the browser's frames after `after` milliseconds on the game's clock.
   zym_next_frame: function(after) { return zymGame.nextFrame(after); },
   zym_volume: function() { return zymGame.volume; },
+  // The `count` key places at `places` that the game's bindings take.
+  zym_keys_taken: function(places, count) { zymGame.keysTaken(Array.from(HEAPU8.subarray(places, places + count))); },
   zym_sound_running: function() { return zymGame.soundRunning; },
   // Nothing sounds until the game holds no more: the audio may stop meanwhile.
   zym_sound_quiet: function(quiet) { zymGame.soundQuiet(!!quiet); },

@@ -18,6 +18,7 @@ var zymMessages = (function() {
     },
     page: {
       running: [],                // the game's WebAssembly has started
+      keys: ['places'],           // the key places the player's bindings take (constants.js's keyPlaces)
       say: ['text'],              // a line for the player
       ended: ['status'],          // the game has ended, its status main's
       state: ['bits'],            // what the page's controls follow has changed (zym_game_state)

@@ -3,9 +3,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "backends/web/web_protocol.hpp"
 #include "services/raster.hpp"
+#include "timeline/key_places.hpp"
 #include "timeline/picture.hpp"
 
 // The game's side of the page, in library.js.
@@ -17,6 +20,7 @@ double zym_rate();
 double zym_now();
 double zym_next_frame(double after);
 int zym_volume();
+void zym_keys_taken(const std::uint8_t* places, int count);
 int zym_sound_running();
 void zym_sound_quiet(int quiet);
 }
@@ -28,6 +32,8 @@ namespace {
 constexpr double kNanosPerMs = 1e6;
 
 WebPlatform* the_platform = nullptr;  // what the page's audio renders from
+
+bool gives_a_key(KeyPress press) { return press.code != 0 || press.ch != 0; }
 
 // The timeline runs `rate` times as fast as the page's clock (?rate=N, for tests).
 double rate() {
@@ -41,8 +47,7 @@ Nanos page_now() { return static_cast<Nanos>(zym_now() * kNanosPerMs * rate()); 
 
 }  // namespace
 
-WebPlatform::WebPlatform()
-    : pixels_(kScreenWidth * kScreenHeight) {
+WebPlatform::WebPlatform(const Bindings& bindings) : keys_(bindings), pixels_(kScreenWidth * kScreenHeight) {
     // Every sleep is a yield to the browser, which paints once a frame: waits that end
     // before the next frame are run through, so the page yields about once a frame.
     set_run_ahead();
@@ -54,6 +59,12 @@ WebPlatform::WebPlatform()
     for (int i = 0; i < 16; ++i)
         colours_[i] = 0xFF000000u | (kPalette[i].b << 16) | (kPalette[i].g << 8) | kPalette[i].r;
     the_platform = this;
+    // The keys that give the game a key are the game's, not the browser's: F5 does not
+    // reload the page, an arrow does not scroll it.
+    std::vector<std::uint8_t> taken;
+    for (int place = 0; place < static_cast<int>(key_places().size()); ++place)
+        if (gives_a_key(keys_.key(place))) taken.push_back(static_cast<std::uint8_t>(place));
+    zym_keys_taken(taken.data(), static_cast<int>(taken.size()));
 }
 
 WebPlatform::~WebPlatform() { the_platform = nullptr; }
@@ -69,6 +80,17 @@ bool WebPlatform::pump() {
         switch (event.kind) {
             case web::kKeyDown:
                 arrived({event.code, event.byte}, when, event.source == web::kNoSource ? -1 : event.source);
+                break;
+            // A place the bindings make nothing of types its character, if it has one, as
+            // the window's text input does; typed text holds nothing down.
+            case web::kPlaceDown:
+                if (const KeyPress press = keys_.key(event.code); gives_a_key(press))
+                    arrived(press, when, event.source);
+                else if (event.byte != 0)
+                    arrived({0, event.byte}, when, -1);
+                break;
+            case web::kButtonDown:
+                if (const KeyPress press = keys_.button(event.code); gives_a_key(press)) arrived(press, when, event.source);
                 break;
             case web::kKeyUp: released(event.source, when); break;
             case web::kFocusLost: released_all(when); break;

@@ -3,19 +3,24 @@
 // browser's clock. Every wait that is slept yields to the browser (Asyncify) until its
 // absolute deadline, or until the browser's frame in which that falls, so the worker
 // costs nothing while nothing moves. The changed rows of the raster go into the page's
-// canvas; keys come from the page by their place on the keyboard; the square wave is
-// rendered ahead for the page's Web Audio from the stamped tone changes.
+// canvas; keys come from the page by their place on the keyboard and pad buttons by
+// their standard index, and become the game's keys through the player's bindings, the
+// one key map the window uses too; the square wave is rendered ahead for the page's Web
+// Audio from the stamped tone changes.
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "timeline/bindings.hpp"
 #include "timeline/paced_platform.hpp"
 
 namespace zym {
 
 class WebPlatform : public PacedPlatform {
 public:
-    WebPlatform();
+    // Starting tells the page which key places the bindings take, which it keeps from
+    // the browser.
+    explicit WebPlatform(const Bindings& bindings);
     ~WebPlatform() override;
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
@@ -38,6 +43,7 @@ private:
     // Starts the sound, or ties it to the timeline again, once the page's audio runs.
     void follow_sound();
 
+    const KeyMap keys_;
     std::array<std::uint32_t, 16> colours_{};
     std::vector<std::uint32_t> pixels_;
     std::vector<std::int16_t> samples_;

@@ -1,7 +1,7 @@
 #pragma once
 // What the page and the game's worker agree on, named once: the sound's bursts, how an
-// event the page posts is packed into one number, and the bits of the game's state that
-// the page's controls follow. The page's scripts and the worker's take these from
+// event the page posts is packed into one number, the bits of the game's state that
+// the page's controls follow, and how far the page's stick goes before it moves. The page's scripts and the worker's take these from
 // constants.js, which app/page_constants_gen writes from here at build time.
 #include <cstdint>
 
@@ -14,9 +14,14 @@ inline constexpr int kBurstsAhead = 2;
 
 // An event from the page: kind << 24 | source << 16 | code << 8 | byte, each a byte;
 // 0 is no event. The source is the thing that holds a key down (a key's place, a touch
-// control, a pad's button), kNoSource for typed text, which holds nothing down; the
-// code is the PC key-down code, the byte what the key puts into the keyboard buffer.
-enum EventKind { kNoEvent = 0, kKeyDown = 1, kKeyUp = 2, kFocusLost = 3 };
+// control, a pad's button or stick side), kNoSource for typed text, which holds nothing
+// down. What the code is goes by the kind: for a key's place, its index in key_places()
+// (timeline/key_places.hpp), the byte being the character it types in the player's
+// layout, or 0; for a pad's button, its standard index; for a plain key-down (a touch
+// control, the stick, typed text), the PC key-down code, the byte what the key puts into
+// the keyboard buffer. The worker makes of a place or a button what the player's
+// bindings say, as the window does.
+enum EventKind { kNoEvent = 0, kKeyDown = 1, kKeyUp = 2, kFocusLost = 3, kPlaceDown = 4, kButtonDown = 5 };
 inline constexpr int kKindShift = 24;
 inline constexpr int kSourceShift = 16;
 inline constexpr int kCodeShift = 8;
@@ -38,5 +43,9 @@ constexpr PageEvent unpack_event(std::uint32_t packed) {
 // paused, and the phone's keyboard comes up while the code prompt waits for text.
 inline constexpr int kStatePaused = 1;
 inline constexpr int kStateCodePrompt = 2;
+
+// The left stick (a Gamepad's axes[0], from -1 at the left to 1 at the right) holds the
+// game's Left or Right from this far out, as half its travel does in the window.
+inline constexpr double kStickHalfWay = 0.5;
 
 }  // namespace zym::web

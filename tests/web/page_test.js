@@ -911,16 +911,18 @@ async function main() {
       if (sound) assert.equal(await inGame(page, () => self.loudest), 6000);
     });
 
-    await check('F2, Left, Up, F1 show the pause line at row 8', async () => {
+    await check('F2, Left, Up, F1 show the pause line at row 8, and Escape pauses as the window\'s does', async () => {
       await startGame(page, reference);
-      for (const key of ['ArrowLeft', 'ArrowUp', 'F1']) {
-        await page.keyboard.press(key);
-        await sleep(50);
+      for (const keys of [['ArrowLeft', 'ArrowUp', 'F1'], ['Escape']]) {
+        for (const key of keys) {
+          await page.keyboard.press(key);
+          await sleep(50);
+        }
+        await waitForCanvas(page, `the pause line after ${keys.at(-1)}`, 5,
+                            (p) => firstDifference(p, reference['pause.png'], kPauseLine) === null);
+        await page.keyboard.press('F2');
+        await waitForCanvas(page, 'the bonus line again', 5, (p) => firstDifference(p, bonusLine, kPromptBox) === null);
       }
-      await waitForCanvas(page, 'the pause line', 5,
-                          (p) => firstDifference(p, reference['pause.png'], kPauseLine) === null);
-      await page.keyboard.press('F2');
-      await waitForCanvas(page, 'the bonus line again', 5, (p) => firstDifference(p, bonusLine, kPromptBox) === null);
     });
 
     await check('a pause during an explosion\'s wait freezes it there, and play goes on after F2', async () => {
