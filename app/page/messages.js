@@ -11,8 +11,7 @@ var zymborks = (function() {
 
   var page = {
     rate: 1,
-    volume: 100,
-    running: false,    // the game's WebAssembly has started
+    running: false,    // the game has started
     polling: false,    // gamepads are being read
     offscreen: false,  // the game draws into the canvas itself
     hidden: false,     // the page is hidden, and with it the game held

@@ -63,11 +63,12 @@
     }
   }
 
-  page.fromGame.running = function() {
-    // The audio is made once the game's WebAssembly has started, as it was when the
-    // game ran on this thread: Chromium may ask a ScriptProcessorNode made while the
-    // page is busy for one burst and never again.
-    sound = makeSound();
+  page.fromGame.running = function(game) {
+    // The audio is made once the game has started, as it was when the game ran on this
+    // thread: Chromium may ask a ScriptProcessorNode made while the page is busy for one
+    // burst and never again. A muted game makes none, as the window opens no sound
+    // device.
+    if (game.sound) sound = makeSound();
     page.running = true;
   };
 

@@ -1,7 +1,9 @@
-// The page's start, once its other scripts have set up their parts: the page's options
-// from its address, the installed app's offline copy (the service worker keeps this
-// build's files), and the game's worker, started with the options and the canvas. Also
-// the page's hold while it is hidden.
+// The page's start, once its other scripts have set up their parts: the installed app's
+// offline copy (the service worker keeps this build's files), and the game's worker,
+// started with its pace, the address's query and the canvas. The game reads the
+// player's settings from the query by the settings file's names, as in
+// ?volume=50&key.fire=Space, and says on the message line what is wrong with them.
+// Also the page's hold while it is hidden.
 (function(page) {
   'use strict';
 
@@ -15,13 +17,12 @@
     return 1;
   }
 
-  // ?volume=N: the sound's level, a whole number from 0 to 100 (the default).
-  function readVolume() {
-    var text = new URLSearchParams(location.search).get('volume');
-    if (text === null) return 100;
-    if (/^[0-9]{1,3}$/.test(text) && Number(text) <= 100) return Number(text);
-    page.say('?volume=' + text + ' is not a whole number from 0 to 100; the sound plays at its full level.');
-    return 100;
+  // The query for the game's settings: ?rate= is the page's own, no setting, so its
+  // item is left empty, and the game numbers the others as the address has them.
+  function settingsQuery() {
+    return location.search.replace(/^\?/, '').split('&').map(function(item) {
+      return new URLSearchParams(item).has('rate') ? '' : item;
+    }).join('&');
   }
 
   // A hidden page holds the game: its clock and every wake-up stop (a worker's frames
@@ -43,14 +44,13 @@
 
   function startGame() {
     page.startWorker();
-    var how = { rate: page.rate, volume: page.volume };
+    var how = { rate: page.rate, query: settingsQuery() };
     var canvas = page.handOverCanvas();
     if (canvas) how.canvas = canvas;
     page.post('start', how, canvas ? [canvas] : []);
   }
 
   page.rate = readRate();
-  page.volume = readVolume();
   document.addEventListener('visibilitychange', onVisibility);
   if (location.protocol === 'file:') {
     // Browsers run no worker and load no WebAssembly from files: the game would stay black.

@@ -13,7 +13,7 @@ var zymGame = (function() {
 
   var game = {
     rate: 1,
-    volume: 100,
+    query: '',         // of the page's address: the player's settings
     running: false,    // the game's WebAssembly has started
     saves: 0,          // how many times the best score has reached the browser's storage
     picture: null,     // the canvas's 2D context, where the page could hand the canvas over
@@ -183,15 +183,19 @@ var zymGame = (function() {
 
   game.ended = function(status) { game.post('ended', { status: status }); };
 
-  // The page keeps the key places that the game's bindings take from the browser.
-  game.keysTaken = function(places) { game.post('keys', { places: places }); };
+  // The game has read the player's settings: the page makes its audio unless the game
+  // is muted, and keeps the key places that the bindings take from the browser.
+  game.started = function(sound, places) {
+    game.post('keys', { places: places });
+    game.post('running', { sound: sound });
+  };
 
-  // The game starts once the page has said how: its options, and the canvas, where the
-  // browser lets a worker draw into it.
+  // The game starts once the page has said how: its pace, its address's query, and the
+  // canvas, where the browser lets a worker draw into it.
   var started = false, held = false;
   game.on.start = function(how) {
     game.rate = how.rate;
-    game.volume = how.volume;
+    game.query = how.query;
     // Kept in memory rather than on the GPU: the game writes rows into it all the time.
     if (how.canvas) game.picture = how.canvas.getContext('2d', { alpha: false, willReadFrequently: true });
     started = true;
@@ -201,10 +205,7 @@ var zymGame = (function() {
     held = !started;
     if (held) addRunDependency('zymborks-page');
   });
-  Module['onRuntimeInitialized'] = function() {
-    game.running = true;
-    game.post('running', {});
-  };
+  Module['onRuntimeInitialized'] = function() { game.running = true; };
 
   self.onmessage = zymMessages.taker('game', game.on);
   self.zymborks = game;

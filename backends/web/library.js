@@ -17,9 +17,16 @@ mergeInto(LibraryManager.library, {
   zym_now: function() { return zymGame.now(); },
   // The first of the browser's frames after `after` milliseconds on the game's clock.
   zym_next_frame: function(after) { return zymGame.nextFrame(after); },
-  zym_volume: function() { return zymGame.volume; },
-  // The `count` key places at `places` that the game's bindings take.
-  zym_keys_taken: function(places, count) { zymGame.keysTaken(Array.from(HEAPU8.subarray(places, places + count))); },
+  // The query of the page's address (the player's settings), in memory the game frees.
+  zym_query__deps: ['$stringToNewUTF8'],
+  zym_query: function() { return stringToNewUTF8(zymGame.query); },
+  // A line, or lines, for the player.
+  zym_say: function(text) { zymGame.say(UTF8ToString(text)); },
+  // The game has started: whether it sounds, and the `count` key places at `places` that
+  // its bindings take.
+  zym_started: function(sound, places, count) {
+    zymGame.started(!!sound, Array.from(HEAPU8.subarray(places, places + count)));
+  },
   zym_sound_running: function() { return zymGame.soundRunning; },
   // Nothing sounds until the game holds no more: the audio may stop meanwhile.
   zym_sound_quiet: function(quiet) { zymGame.soundQuiet(!!quiet); },

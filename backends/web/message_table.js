@@ -9,7 +9,7 @@ var zymMessages = (function() {
   // By the side a message goes to: its fields (one marked '?' may be left out).
   var kTable = {
     game: {
-      start: ['rate', 'volume', 'canvas?'],  // the page's options, and the canvas where a worker may draw
+      start: ['rate', 'query', 'canvas?'],   // its pace, the address's query, the canvas where a worker may draw
       event: ['packed'],                     // a key goes down or up, or the focus is lost
       hidden: ['hidden'],                    // the page is hidden, or shown again
       sound: ['running'],                    // the page's audio runs, or has stopped
@@ -17,9 +17,9 @@ var zymMessages = (function() {
       reset: [],                             // the player said yes: the damaged best score goes
     },
     page: {
-      running: [],                // the game's WebAssembly has started
+      running: ['sound'],         // the game has started, with the player's settings: sounding, or muted
       keys: ['places'],           // the key places the player's bindings take (constants.js's keyPlaces)
-      say: ['text'],              // a line for the player
+      say: ['text'],              // a line, or lines, for the player
       ended: ['status'],          // the game has ended, its status main's
       state: ['bits'],            // what the page's controls follow has changed (zym_game_state)
       quiet: ['quiet'],           // nothing sounds until the game holds no more, or it may again

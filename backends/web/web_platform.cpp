@@ -19,8 +19,7 @@ void zym_show_rows(const void* pixels, int first, int end, int left, int right);
 double zym_rate();
 double zym_now();
 double zym_next_frame(double after);
-int zym_volume();
-void zym_keys_taken(const std::uint8_t* places, int count);
+void zym_started(int sound, const std::uint8_t* places, int count);
 int zym_sound_running();
 void zym_sound_quiet(int quiet);
 }
@@ -47,7 +46,8 @@ Nanos page_now() { return static_cast<Nanos>(zym_now() * kNanosPerMs * rate()); 
 
 }  // namespace
 
-WebPlatform::WebPlatform(const Bindings& bindings) : keys_(bindings), pixels_(kScreenWidth * kScreenHeight) {
+WebPlatform::WebPlatform(const Options& options)
+    : keys_(options.bindings), volume_(options.volume), pixels_(kScreenWidth * kScreenHeight) {
     // Every sleep is a yield to the browser, which paints once a frame: waits that end
     // before the next frame are run through, so the page yields about once a frame.
     set_run_ahead();
@@ -64,7 +64,7 @@ WebPlatform::WebPlatform(const Bindings& bindings) : keys_(bindings), pixels_(kS
     std::vector<std::uint8_t> taken;
     for (int place = 0; place < static_cast<int>(key_places().size()); ++place)
         if (gives_a_key(keys_.key(place))) taken.push_back(static_cast<std::uint8_t>(place));
-    zym_keys_taken(taken.data(), static_cast<int>(taken.size()));
+    zym_started(options.sound, taken.data(), static_cast<int>(taken.size()));
 }
 
 WebPlatform::~WebPlatform() { the_platform = nullptr; }
@@ -136,7 +136,7 @@ void WebPlatform::follow_sound() {
     const bool running = zym_sound_running() != 0;
     // The page's audio counts from when it runs.
     if (running && !sound_running_) {
-        sound_started(&page_now, web::kBurst, zym_volume());
+        sound_started(&page_now, web::kBurst, volume_);
         stream_->set_queued(web::kBurstsAhead * web::kBurst);
     }
     sound_running_ = running;

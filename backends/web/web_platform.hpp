@@ -18,9 +18,16 @@ namespace zym {
 
 class WebPlatform : public PacedPlatform {
 public:
-    // Starting tells the page which key places the bindings take, which it keeps from
-    // the browser.
-    explicit WebPlatform(const Bindings& bindings);
+    // What the player's settings make of the page. Starting tells the page whether to
+    // make its audio and which key places the bindings take, which it keeps from the
+    // browser.
+    struct Options {
+        bool sound = true;
+        int volume = 100;  // percent
+        Bindings bindings;
+    };
+
+    explicit WebPlatform(const Options& options);
     ~WebPlatform() override;
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
@@ -44,6 +51,7 @@ private:
     void follow_sound();
 
     const KeyMap keys_;
+    const int volume_;
     std::array<std::uint32_t, 16> colours_{};
     std::vector<std::uint32_t> pixels_;
     std::vector<std::int16_t> samples_;

@@ -2,10 +2,10 @@
 // the title, the pause, a pause and a code prompt opened inside an explosion's wait,
 // the best score kept in the browser's storage across a reload, by two tabs at once,
 // and when the storage fails, is missing or holds a damaged score; beside it, each in a
-// window of its own, the fit on a phone and a desktop, touch controls, a gamepad, a
-// browser whose workers cannot draw, a hidden page's hold, the installable app and its
-// offline copy. The game runs in the page's worker: what it draws, renders and keeps is
-// read there.
+// window of its own, the fit on a phone and a desktop, touch controls, a gamepad, the
+// settings from the page's address, a browser whose workers cannot draw, a hidden page's
+// hold, the installable app and its offline copy. The game runs in the page's worker:
+// what it draws, renders and keeps is read there.
 //
 // node page_test.js PAGE_DIR ZYMBORKS_SIM   (puppeteer-core found through NODE_PATH)
 // Exits 77, with the reason, when no browser is installed.
@@ -514,10 +514,10 @@ async function checkMessageTable(check) {
     const { zymMessages } = vm.runInNewContext(`${table}; ({ zymMessages })`);
     const posted = [];
     const post = zymMessages.poster('game', { postMessage: (message, transfer) => posted.push([message, transfer]) });
-    post('start', { rate: 1, volume: 100 });
-    post('start', { rate: 1, volume: 100, canvas: 'the canvas' }, ['the canvas']);
-    assert.equal(JSON.stringify(posted), JSON.stringify([[{ start: { rate: 1, volume: 100 } }, []],
-      [{ start: { rate: 1, volume: 100, canvas: 'the canvas' } }, ['the canvas']]]));
+    post('start', { rate: 1, query: '' });
+    post('start', { rate: 1, query: '', canvas: 'the canvas' }, ['the canvas']);
+    assert.equal(JSON.stringify(posted), JSON.stringify([[{ start: { rate: 1, query: '' } }, []],
+      [{ start: { rate: 1, query: '', canvas: 'the canvas' } }, ['the canvas']]]));
     const said = [];
     const take = zymMessages.taker('page', { say: (message) => said.push(message.text) });
     take({ data: { say: { text: 'hello' } } });
@@ -763,6 +763,24 @@ async function checkWithoutOffscreenCanvas(browser, reference, check, errors) {
   });
 }
 
+// The player's settings from the page's address, read by the game through the settings
+// file's table, its errors said on the page a line an item.
+async function checkAddress(browser, origin, reference, check, errors) {
+  const page = await newWindow(browser, errors);
+  await page.setViewport({ width: 1300, height: 1000 });
+  await open(page, origin, '?key.fire=Space&volume=loud');
+  await check('?key.fire=Space fires with Space and no longer with Up; ?volume=loud is said on the page', async () => {
+    assert.equal(await messageOf(page), 'address:2: volume takes a whole number from 0 to 100, not "loud"');
+    await startGame(page, reference);
+    await watchForShot(page);
+    await page.keyboard.press('ArrowUp');
+    await sleep(500);
+    assert.equal(await inGame(page, () => self.shotSeen), false, 'Up fired');
+    await page.keyboard.press('Space');
+    await waitInGame(page, () => self.shotSeen, 3000);
+  });
+}
+
 async function checkDesktop(browser, origin, reference, check, errors) {
   const page = await newWindow(browser, errors);
   await page.setViewport({ width: 1920, height: 1000 });
@@ -984,6 +1002,7 @@ async function main() {
       checkStorage(browser, origin, reference, check, errors),
       checkPhone(browser, origin, reference, check, errors),
       checkGamepad(browser, origin, reference, check, errors),
+      checkAddress(browser, origin, reference, check, errors),
       checkDesktop(browser, origin, reference, check, errors),
       checkWithoutOffscreenCanvas(browser, reference, check, errors),
       checkApp(browser, origin, pageDir, check, errors),
