@@ -74,6 +74,10 @@ SdlPlatform::SdlPlatform(const Options& options)
         trace_ = std::make_unique<std::ofstream>(path);
         trace_sound_ = std::fopen((std::string(path) + ".pcm").c_str(), "wb");
     }
+    // An open device wakes the machine, and a sound server with it, every buffer even in
+    // silence: it closes a second into any silence in which the ticker stands (the
+    // title's, a pause's), and opens again when the ticker starts, well within the lead.
+    set_quiet_after(kSecond);
     open_sound();
 }
 
@@ -139,7 +143,7 @@ void SdlPlatform::audio_callback(void* self, Uint8* stream, int bytes) {
 void SdlPlatform::set_sound_quiet(bool quiet) {
     if (quiet) {
         // SDL's ALSA driver looks for new devices ten times a second for as long as its
-        // audio runs at all, device or none: it goes while the game holds.
+        // audio runs at all, device or none: it goes while the device is quiet.
         const bool alsa = audio_driver_is("alsa");
         close_sound();
         if (alsa) SDL_QuitSubSystem(SDL_INIT_AUDIO);
