@@ -160,7 +160,10 @@ bool PacedPlatform::quiet_sound(bool hold, Nanos real, Nanos start, Nanos& wake)
     // again after a while: an open device would still wake the machine every buffer.
     if (quiet_ || !(hold || (quiet_after_ != kForever && !ticker_running()))) return false;
     const Nanos played = start + time_of_samples(last_change().sample + 1) + (stream_ ? stream_->delay() : 0);
-    const Nanos quiet_at = hold ? played : played + quiet_after_;
+    // A silence waits its while in case a note comes soon after the last; before the first
+    // there is none to wait out.
+    const bool sounded = last_change().sample >= 0;
+    const Nanos quiet_at = hold || !sounded ? played : played + quiet_after_;
     if (real < quiet_at) {
         wake = std::min(wake, quiet_at);
         return false;

@@ -46,8 +46,8 @@ protected:
     // or in a silence (set_quiet_after), and wake again when the ticker starts.
     virtual void set_sound_quiet(bool /*quiet*/) {}
     // The device also goes quiet once the ticker has stood for `silence` after everything
-    // played (never, by default): for a device that costs while it runs and starts again
-    // well within the stream's lead.
+    // played, or at once while nothing has sounded yet (never, by default): for a device
+    // that costs while it runs and starts again well within the stream's lead.
     void set_quiet_after(Nanos silence) { quiet_after_ = silence; }
     // The tone changes go to the stream, while there is one.
     void tone_changed(ToneChange change) override;

@@ -98,6 +98,8 @@ void SdlPlatform::connect(KeySink* keys, TickSink* ticks, Raster* picture) {
 
 void SdlPlatform::open_sound() {
     if (!sound_wanted_ || audio_ != 0) return;
+    // One device at a time renders the stream: the last one has closed first.
+    if (closing_.joinable()) closing_.join();
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         sound_wanted_ = false;
     } else {
@@ -129,6 +131,7 @@ void SdlPlatform::open_sound() {
 }
 
 void SdlPlatform::close_sound() {
+    if (closing_.joinable()) closing_.join();
     if (audio_ == 0) return;
     SDL_CloseAudioDevice(audio_);
     audio_ = 0;
@@ -142,11 +145,17 @@ void SdlPlatform::audio_callback(void* self, Uint8* stream, int bytes) {
 
 void SdlPlatform::set_sound_quiet(bool quiet) {
     if (quiet) {
+        if (audio_ == 0) return;
         // SDL's ALSA driver looks for new devices ten times a second for as long as its
         // audio runs at all, device or none: it goes while the device is quiet.
         const bool alsa = audio_driver_is("alsa");
-        close_sound();
-        if (alsa) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // A close waits for the device's thread to end its burst, and for PulseAudio's
+        // first stream as long as two seconds: the wait is a thread's of its own, and the
+        // game never stands for it.
+        closing_ = std::thread([audio = std::exchange(audio_, 0), alsa] {
+            SDL_CloseAudioDevice(audio);
+            if (alsa) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        });
     } else if (sound_wanted_) {
         open_sound();
     }

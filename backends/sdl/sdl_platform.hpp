@@ -13,6 +13,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/sdl/bindings.hpp"
@@ -98,6 +99,7 @@ private:
     bool told_no_sound_ = false;
     SDL_AudioDeviceID audio_ = 0;
     int burst_ = 0;  // samples a callback asks for
+    std::thread closing_;  // closes the device gone quiet
 
     // With ZYM_TRACE=FILE set, for the benchmarks: the real times of key-downs ("k"),
     // busy-wait starts ("w", with the logical time) and pictures shown ("p") go to FILE,

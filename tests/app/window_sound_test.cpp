@@ -1,6 +1,6 @@
 // The real window's sound device, heard through SDL's disk driver: it sleeps in silence,
-// closed a second into it, and opens again in time for the next note, which it plays
-// whole, as the runner's WAV has it.
+// closed a second into it (at once before the first note), and opens again in time for
+// the next note, which it plays whole, as the runner's WAV has it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,7 +34,7 @@ std::vector<Note> notes_in(const std::vector<std::int16_t>& samples) {
     return notes;
 }
 
-TEST(WindowSound, TheDeviceClosesASecondIntoTheTitlesSilencesAndOpensForItsNotesWhole) {
+TEST(WindowSound, TheDeviceSleepsThroughTheTitlesSilencesAndOpensForItsNotesWhole) {
     // The title is silent for almost six seconds, letters its prompt in fourteen notes,
     // and is silent again.
     Xvfb server("1280x1024x24");
@@ -59,13 +59,12 @@ TEST(WindowSound, TheDeviceClosesASecondIntoTheTitlesSilencesAndOpensForItsNotes
 
     const std::vector<DeviceFifo::Stretch> stretches = device.stretches();
     ASSERT_EQ(stretches.size(), 2u) << "the device did not close in the silence, or opened once more";
-    // Opened with the window, the device plays the title's first silence for a second
-    // (and the stream's lead) and closes.
+    // Opened with the window (to know there is a device), it closes at once: no note has
+    // sounded, and none is to be waited out.
     const DeviceFifo::Stretch& first = stretches[0];
     EXPECT_TRUE(first.closed);
     EXPECT_TRUE(notes_in(first.samples).empty());
-    EXPECT_GE(first.samples.size(), kRate * 1u);
-    EXPECT_LE(first.samples.size(), kRate * 3u / 2);
+    EXPECT_LE(first.samples.size(), kRate / 4u) << "played " << first.samples.size() << " samples";
 
     // Opened again for the notes: in time for the first, a lead of silence before it (three
     // bursts, less at most one for the open), then every note whole, its samples the WAV's
