@@ -2,9 +2,11 @@
 """The window game on a desktop's sound server: a PulseAudio daemon of the bench's own
 (a null sink, its native socket in a temporary folder) under an Xvfb of its own. Phase
 by phase, the processor use of the game and of the server, against the bare SDL program
-keeping an audio device of the same burst on the same server (for the pause, where the
-game has closed its device, the bare program waiting with none), each measured alone;
-medians of BENCH_RUNS runs (3), for each burst of BENCH_BURSTS (the game's own, 1024).
+doing what that phase needs on the same server: in play, drawing and keeping an audio
+device of the same burst; on the title, drawing with no sound at all, as the game has
+closed its device a second into the title's silences; in the pause, waiting with none.
+Each is measured alone; medians of BENCH_RUNS runs (3), for each burst of BENCH_BURSTS
+(the game's own, 1024).
 
     sound_server_bench.py ZYMBORKS ZYMBORKS_SIM BARE_WINDOW (as program_bench.py)"""
 import os
@@ -103,16 +105,18 @@ def main():
         os.environ["DISPLAY"] = display
         print()
         print("The window game at scale 2 on a PulseAudio server of its own (null sink), against the bare SDL")
-        print("program with the same burst, each alone on the server; CPU %% of one core, medians of %d runs" % RUNS)
+        print("program, each alone on the server: with no sound on the title, with the same burst in play, idle")
+        print("in the pause; CPU %% of one core, medians of %d runs" % RUNS)
         print("%5s %-28s %7s %8s %7s %7s %8s %7s %6s" % ("burst", "phase", "game", "server", "sum", "bare",
                                                         "server", "sum", "ratio"))
         for burst in BURSTS:
             runs = []
             for _ in range(RUNS):
                 game = game_phases(env, work, server, burst)
+                silent = floor(env, server)
                 playing = floor(env, server, "--burst", str(burst))
                 idle = floor(env, server, "--rows", "0")
-                runs.append([(g, idle if i == 3 else playing) for i, g in enumerate(game)])
+                runs.append([(g, [silent, silent, playing, idle][i]) for i, g in enumerate(game)])
             for i, name in enumerate(PHASES):
                 game_cpu, server_cpu = (statistics.median(r[i][0][k] for r in runs) for k in (0, 1))
                 bare_cpu, bare_server = (statistics.median(r[i][1][k] for r in runs) for k in (0, 1))
@@ -121,7 +125,7 @@ def main():
                 print("%5d %-28s %7.2f %8.2f %7.2f %7.2f %8.2f %7.2f %6.2f" % (
                     burst, name, game_cpu, server_cpu, game_cpu + server_cpu, bare_cpu, bare_server,
                     bare_cpu + bare_server, ratio))
-        print("target: game and server within 1.2 times the bare program and server, while sound plays")
+        print("target: game and server within 1.2 times the bare program and server on every phase")
     finally:
         server.send_signal(signal.SIGTERM)
         server.wait()
