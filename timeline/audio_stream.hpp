@@ -60,20 +60,24 @@ public:
     void anchor(Nanos timeline_start, std::int64_t horizon) {
         send({Message::Kind::anchor, {}, timeline_start, horizon});
     }
-    // Audio thread: the next `count` samples. The count moves to a new anchor only where
-    // nothing sounds and nothing is to change, and in silence it never runs past what the
-    // game has told: no note is cut, moved or stretched for either.
+    // Audio thread: the next `count` samples. Every note is played whole and in order,
+    // and no gap between two is shorter than the game's: ahead of the real clock, or at
+    // the end of what the game has told, the count waits in silence; behind it, it takes
+    // out of a gap only the silence it added there (its waits, a device closed), and is
+    // otherwise left behind rather than cut a gap. A note a stopped process broke off on a
+    // device that played on is played on from where it broke off.
     void render(std::int16_t* out, int count);
     // The timeline's sample that the next one rendered stands for.
     std::int64_t position() const { return wave_.position(); }
-    // A device opened again may take another burst: the lead follows it. Only while no
+    // A device opened (again) may take another burst: the lead follows it. Only while no
     // callback runs.
     void set_burst(int burst);
     // A device that plays what it renders only after a queue (the page's, bursts rendered
     // ahead) says how many samples the queue holds: a change is played that much later.
     void set_queued(int samples) { queued_ = samples; }
-    // How long after the moment it is stamped for a change has surely been played.
-    Nanos delay() const { return time_of_samples(lead_ + burst_ + queued_); }
+    // How long after the moment it is stamped for a change has surely been played: later
+    // by what the stream is behind the real clock, as no gap is shortened to catch up.
+    Nanos delay() const { return time_of_samples(lead_ + burst_ + queued_ + behind_.load(std::memory_order_relaxed)); }
 
 private:
     struct Message {
@@ -91,8 +95,11 @@ private:
     SpscRing<Message, 4096> ring_;
     SquareWave wave_;
     std::int64_t horizon_ = 0;
-    std::int64_t slip_ = 0;  // samples the count is still to move by, at the next silence
+    std::int64_t slip_ = 0;  // samples the count is behind the real clock by (ahead: negative)
+    std::int64_t added_ = 0;  // silence waited in the gap now playing, not taken out again
     bool started_ = false;
+    std::atomic<std::int64_t> behind_{0};  // the slip no silence added can take back, for the game's thread
+    bool opened_ = false;  // the device has opened (again) since the last anchor
 };
 
 }  // namespace zym

@@ -85,6 +85,15 @@ public:
     // Bursts the device keeps rendered ahead of the one it plays (the page's audio): a
     // close drops them unheard.
     int queued_bursts = 0;
+    // What the device does while the program stands still in a stall: it renders every
+    // burst it missed as soon as the program runs again; it stands still with the program
+    // (its thread stopped with the rest); or it plays on with its own clock, silence
+    // where no burst came.
+    enum class InStall { catches_up, stops, plays_on } device_in_stall = InStall::catches_up;
+    // Every sample the device sent out, in its order, with silence where it waited, stood
+    // closed or played on without the program; and the stretches of that last silence.
+    std::vector<std::int16_t> heard;
+    std::vector<std::pair<std::size_t, std::size_t>> played_on;
 
 protected:
     Nanos real_now() override { return real; }
@@ -96,7 +105,7 @@ protected:
             const Nanos begins = deadline == kForever ? real
                                  : stall_->at_deadline ? deadline - 1 * kMs
                                                        : real + (deadline - real) / 2;
-            real = std::max(real, begins) + stall_->length;
+            stand_still(std::max(real, begins));
         }
         if (!pending_.empty()) {
             for (const Stall::Input& input : pending_) {
@@ -124,10 +133,11 @@ protected:
         shown_at.push_back(real);
         real += show_cost_;
         ++shows;
-        if (stalls_here(Stall::In::drawing)) real += stall_->length;
+        if (stalls_here(Stall::In::drawing)) stand_still(real);
     }
     void set_sound_quiet(bool quiet) override {
         play_sound();
+        if (!quiet && opens > 0) heard.insert(heard.end(), samples_at(real - device_now_), 0);  // closed, it was silent
         if (quiet) {
             for (const auto& [first, end] : queue_)
                 for (std::int64_t number = std::max<std::int64_t>(first, 0); number < end; ++number)
@@ -139,6 +149,19 @@ protected:
     }
 
 private:
+    // The program stands still from real time `from` for the stall's length.
+    void stand_still(Nanos from) {
+        real = from;
+        play_sound();
+        real += stall_->length;
+        if (!open_) return;
+        if (device_in_stall == InStall::stops) device_now_ += stall_->length;
+        if (device_in_stall != InStall::plays_on) return;
+        const std::size_t first = heard.size();
+        for (; device_now_ + time_of_samples(kBurst) <= real; device_now_ += time_of_samples(kBurst))
+            heard.insert(heard.end(), kBurst, 0);
+        played_on.emplace_back(first, heard.size());
+    }
     bool stalls_here(Stall::In in) {
         if (!stall_ || stalled || stall_->in != in || real < stall_->after) return false;
         if (in == Stall::In::busy_wait && ticker_running()) return false;  // a wait with the ticker idle
@@ -177,6 +200,7 @@ private:
                 const std::int64_t before = stream_->position();
                 std::int16_t sample;
                 stream_->render(&sample, 1);
+                heard.push_back(sample);
                 if (stream_->position() == before) {
                     EXPECT_EQ(sample, 0) << "the stream waiting sounds, at " << before;
                 } else {
@@ -497,6 +521,8 @@ using GameRun = std::function<void(Platform&)>;
 
 struct DeviceRun {
     std::vector<std::int32_t> played;
+    std::vector<std::int16_t> heard;
+    std::vector<std::pair<std::size_t, std::size_t>> played_on;
     int opens = 0, volume = 100;
     std::vector<std::int16_t> wav;
 };
@@ -514,12 +540,14 @@ const Lateness kLoaded{"loaded", {0, 48 * kMs, 7 * kMs, 0, 30 * kMs, 45 * kMs}, 
 
 DeviceRun play_on_a_device(const GameRun& run, std::vector<FakeWindow::Arrival> keys, Nanos length,
                            const Lateness& lateness, int volume = 100, Nanos quiet_after = TimelinePlatform::kForever,
-                           int queued_bursts = 0) {
+                           int queued_bursts = 0, std::optional<FakeWindow::Stall> stall = {},
+                           FakeWindow::InStall in_stall = FakeWindow::InStall::catches_up) {
     DeviceRun device;
     device.volume = volume;
     std::ostringstream record;  // outlives the window, which writes its last line on closing
     {
-        FakeWindow window(std::move(keys), 5'000 * kMs + length);
+        FakeWindow window(std::move(keys), 5'000 * kMs + length, 0, stall);
+        window.device_in_stall = in_stall;
         window.set_quiet_after(quiet_after);
         window.late = lateness.game;
         window.jitter = lateness.device;
@@ -529,6 +557,11 @@ DeviceRun play_on_a_device(const GameRun& run, std::vector<FakeWindow::Arrival> 
         run(window);
         device.played = std::move(window.played);
         device.opens = window.opens;
+        device.heard = std::move(window.heard);
+        device.played_on = std::move(window.played_on);
+        if (stall) {
+            EXPECT_TRUE(window.stalled);
+        }
     }
     // The simulator plays on a second past the window's end, so that a run that stops of
     // itself stops where the window's did.
@@ -688,6 +721,104 @@ TEST(PacedSound, PausesAndALateWavePlayTheSimulatorsSamples) {
                 // The device closes in each pause and opens when the notes go on, never for a key.
                 EXPECT_EQ(device.opens, 4);
             }
+}
+
+// A sound as notes and the silences between them (gaps[i] comes before notes[i + 1]),
+// leaving out the stretches `cut` of it.
+struct Tune {
+    std::vector<std::vector<std::int16_t>> notes;
+    std::vector<std::size_t> gaps;
+};
+Tune tune_of(const std::vector<std::int16_t>& sound, const std::vector<std::pair<std::size_t, std::size_t>>& cut = {}) {
+    Tune tune;
+    std::size_t silence = 0;
+    auto next_cut = cut.begin();
+    for (std::size_t at = 0; at < sound.size(); ++at) {
+        if (next_cut != cut.end() && at == next_cut->first) at = (next_cut++)->second;
+        if (at >= sound.size()) break;
+        if (sound[at] == 0) {
+            ++silence;
+            continue;
+        }
+        if (tune.notes.empty() || silence > 0) {
+            if (!tune.notes.empty()) tune.gaps.push_back(silence);
+            tune.notes.emplace_back();
+        }
+        silence = 0;
+        tune.notes.back().push_back(sound[at]);
+    }
+    return tune;
+}
+
+// The device played the WAV's notes in order, each whole, none merged, and no silence
+// between two of them shorter than the WAV's; where it played on while the program stood
+// still, the note it cut is whole once that stretch is left out. The last note heard may
+// be cut by the end of the run.
+void expect_every_note_whole_and_no_gap_shorter(const DeviceRun& device, std::size_t at_least) {
+    const Tune wav = tune_of(device.wav), heard = tune_of(device.heard, device.played_on);
+    ASSERT_GE(heard.notes.size(), at_least);
+    ASSERT_LE(heard.notes.size(), wav.notes.size());
+    for (std::size_t i = 0; i + 1 < heard.notes.size(); ++i) {
+        if (heard.notes[i] != wav.notes[i]) {
+            ADD_FAILURE() << "note " << i << " of " << wav.notes[i].size() << " samples heard as " << heard.notes[i].size();
+            return;
+        }
+        ASSERT_GE(heard.gaps[i], wav.gaps[i]) << "the silence after note " << i;
+    }
+}
+
+TEST(PacedSound, AfterAStallOrAStarvedGameEveryNoteIsWholeAndNoSilenceShorter) {
+    // The program stops in a note, at a note's last tick, in the silence between a slow
+    // march's notes, in a pause and in the title's lettering, for a moment, a third of a
+    // second and a second, with a device that stands still with it and one that plays on;
+    // and a game thread starved on a loaded machine, late at every wait.
+    testing::TempDir dir;
+    using Stall = FakeWindow::Stall;
+    using In = Stall::In;
+    using InStall = FakeWindow::InStall;
+    const Nanos origin = 5'000 * kMs;
+    const auto march = [](int march_delay, Nanos until = 3'500 * kMs) -> GameRun {
+        return [march_delay, until](Platform& platform) {
+            late_march(platform, [&] { return platform.now() >= until; }, march_delay);
+        };
+    };
+    struct Case {
+        const char* name;
+        GameRun run;
+        Nanos run_length;
+        In in;
+        bool at_deadline;
+        std::vector<FakeWindow::Arrival> keys;
+        std::vector<Stall::Input> meanwhile;
+        std::size_t notes;
+    };
+    const std::vector<Case> cases{
+        {"a march note", march(1000), 5'000 * kMs, In::music_wait, false, {}, {}, 40},
+        {"a march note's last tick", march(1000), 5'000 * kMs, In::music_wait, true, {}, {}, 40},
+        {"a slow march's silence", march(4300), 5'000 * kMs, In::busy_wait, false, {}, {}, 40},
+        {"a pause", march(1000), 5'000 * kMs, In::hold, false, {{origin + 1'250 * kMs, kF1}}, {{kF2, 3}, {{}, 3}}, 40},
+        {"the title's lettering", title, 12'000 * kMs, In::music_wait, false, {}, {}, 14},
+    };
+    for (const Case& c : cases)
+        for (const Nanos length : {60 * kMs, 300 * kMs, 1'000 * kMs})
+            for (const InStall device : {InStall::stops, InStall::plays_on}) {
+                SCOPED_TRACE(::testing::Message() << c.name << ", " << length / kMs << " ms, the device "
+                                                  << (device == InStall::stops ? "stopped" : "playing on"));
+                const DeviceRun run = play_on_a_device(c.run, c.keys, c.run_length, kOnTime, 100,
+                                                       TimelinePlatform::kForever, 0,
+                                                       Stall{c.in, origin + 1'000 * kMs, length, c.at_deadline, c.meanwhile},
+                                                       device);
+                expect_every_note_whole_and_no_gap_shorter(run, c.notes);
+            }
+    const Lateness starved{"starved", {45 * kMs, 10 * kMs, 40 * kMs, 200 * kMs, 30 * kMs, 45 * kMs, 120 * kMs, 20 * kMs},
+                           {0, 15 * kMs, 5 * kMs, 30 * kMs, 10 * kMs}};
+    for (const int march_delay : {1000, 4300}) {
+        SCOPED_TRACE(::testing::Message() << "starved, march delay " << march_delay);
+        // A pause in it, and the march going on after it.
+        const std::vector<FakeWindow::Arrival> pause{{origin + 3'000 * kMs, kF1}, {origin + 4'000 * kMs, kF2}};
+        expect_every_note_whole_and_no_gap_shorter(
+            play_on_a_device(march(march_delay, 1'500 * kMs), pause, 60'000 * kMs, starved), 10);
+    }
 }
 
 }  // namespace
