@@ -23,6 +23,7 @@
 #include "services/errors.hpp"
 #include "services/key_codes.hpp"
 #include "support/temp_dir.hpp"
+#include "support/tune.hpp"
 
 namespace zym {
 namespace {
@@ -723,39 +724,12 @@ TEST(PacedSound, PausesAndALateWavePlayTheSimulatorsSamples) {
             }
 }
 
-// A sound as notes and the silences between them (gaps[i] comes before notes[i + 1]),
-// leaving out the stretches `cut` of it.
-struct Tune {
-    std::vector<std::vector<std::int16_t>> notes;
-    std::vector<std::size_t> gaps;
-};
-Tune tune_of(const std::vector<std::int16_t>& sound, const std::vector<std::pair<std::size_t, std::size_t>>& cut = {}) {
-    Tune tune;
-    std::size_t silence = 0;
-    auto next_cut = cut.begin();
-    for (std::size_t at = 0; at < sound.size(); ++at) {
-        if (next_cut != cut.end() && at == next_cut->first) at = (next_cut++)->second;
-        if (at >= sound.size()) break;
-        if (sound[at] == 0) {
-            ++silence;
-            continue;
-        }
-        if (tune.notes.empty() || silence > 0) {
-            if (!tune.notes.empty()) tune.gaps.push_back(silence);
-            tune.notes.emplace_back();
-        }
-        silence = 0;
-        tune.notes.back().push_back(sound[at]);
-    }
-    return tune;
-}
-
 // The device played the WAV's notes in order, each whole, none merged, and no silence
 // between two of them shorter than the WAV's; where it played on while the program stood
 // still, the note it cut is whole once that stretch is left out. The last note heard may
 // be cut by the end of the run.
 void expect_every_note_whole_and_no_gap_shorter(const DeviceRun& device, std::size_t at_least) {
-    const Tune wav = tune_of(device.wav), heard = tune_of(device.heard, device.played_on);
+    const testing::Tune wav = testing::tune_of(device.wav), heard = testing::tune_of(device.heard, device.played_on);
     ASSERT_GE(heard.notes.size(), at_least);
     ASSERT_LE(heard.notes.size(), wav.notes.size());
     for (std::size_t i = 0; i + 1 < heard.notes.size(); ++i) {
