@@ -725,10 +725,10 @@ TEST(PacedSound, PausesAndALateWavePlayTheSimulatorsSamples) {
 }
 
 // The device played the WAV's notes in order, each whole, none merged, and no silence
-// between two of them shorter than the WAV's; where it played on while the program stood
-// still, the note it cut is whole once that stretch is left out. The last note heard may
-// be cut by the end of the run.
-void expect_every_note_whole_and_no_gap_shorter(const DeviceRun& device, std::size_t at_least) {
+// between two of them shorter than the WAV's (`exact`: each the WAV's); where it played on
+// while the program stood still, the note it cut is whole once that stretch is left out.
+// The last note heard may be cut by the end of the run.
+void expect_every_note_whole_and_no_gap_shorter(const DeviceRun& device, std::size_t at_least, bool exact = false) {
     const testing::Tune wav = testing::tune_of(device.wav), heard = testing::tune_of(device.heard, device.played_on);
     ASSERT_GE(heard.notes.size(), at_least);
     ASSERT_LE(heard.notes.size(), wav.notes.size());
@@ -738,7 +738,31 @@ void expect_every_note_whole_and_no_gap_shorter(const DeviceRun& device, std::si
             return;
         }
         ASSERT_GE(heard.gaps[i], wav.gaps[i]) << "the silence after note " << i;
+        if (exact) {
+            ASSERT_EQ(heard.gaps[i], wav.gaps[i]) << "the silence after note " << i;
+        }
     }
+}
+
+// A late wave's march for `until` of the timeline: with a quick march each note waits for
+// the last, with a slower one the ticker stands between notes.
+GameRun march(int march_delay, Nanos until = 3'500 * kMs) {
+    return [march_delay, until](Platform& platform) {
+        late_march(platform, [&] { return platform.now() >= until; }, march_delay);
+    };
+}
+
+TEST(PacedSound, OnTimeEverySilenceIsTheWavsAndLoadedNoneIsShorter) {
+    // A game's thread late, but never by a stall, lengthens a silence where the stream
+    // found nothing told yet.
+    testing::TempDir dir;
+    expect_every_note_whole_and_no_gap_shorter(play_on_a_device(title, {}, 12'000 * kMs, kOnTime), 14, true);
+    for (const int march_delay : {1000, 4300})
+        for (const Lateness& lateness : {kOnTime, kLoaded}) {
+            SCOPED_TRACE(::testing::Message() << "march delay " << march_delay << ", " << lateness.name);
+            expect_every_note_whole_and_no_gap_shorter(play_on_a_device(march(march_delay), {}, 5'000 * kMs, lateness),
+                                                       40, lateness.game.empty());
+        }
 }
 
 TEST(PacedSound, AfterAStallOrAStarvedGameEveryNoteIsWholeAndNoSilenceShorter) {
@@ -751,11 +775,6 @@ TEST(PacedSound, AfterAStallOrAStarvedGameEveryNoteIsWholeAndNoSilenceShorter) {
     using In = Stall::In;
     using InStall = FakeWindow::InStall;
     const Nanos origin = 5'000 * kMs;
-    const auto march = [](int march_delay, Nanos until = 3'500 * kMs) -> GameRun {
-        return [march_delay, until](Platform& platform) {
-            late_march(platform, [&] { return platform.now() >= until; }, march_delay);
-        };
-    };
     struct Case {
         const char* name;
         GameRun run;
