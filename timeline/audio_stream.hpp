@@ -1,10 +1,11 @@
 #pragma once
 // The sound as a device plays it: stamped tone changes in from the game's thread, 48 kHz
 // samples out on the device's, tied to the timeline only when told to anchor and
-// otherwise counted, never re-timed. Nothing here waits or locks. Its ring is the one
+// otherwise counted, never re-timed. Nothing here waits or locks. This stream is the one
 // place where two of the program's threads meet: the game, its ticks and its keys all run
 // on the game's thread, and the window's audio callback reaches nothing of the game but
-// this stream (what it reads besides the ring is set only while no callback runs).
+// the ring, and back only how far the stream is behind the real clock (what it reads
+// besides the ring is set only while no callback runs).
 #include <array>
 #include <atomic>
 #include <cstdint>
