@@ -92,6 +92,7 @@ int play(const zym::CommandLine& line, const zym::Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    zym::desktop::catch_end_signals();
     const std::optional<zym::CommandLine> line = command_line(argc, argv);
     if (!line) return kCannotStart;
     if (line->help) {

@@ -1,7 +1,8 @@
 #pragma once
-// What the window needs from the desktop around it: the video driver to ask SDL for, a
-// sound library that keeps quiet, a fine system timer, and the window's icon. What
-// differs by system is in system_posix.cpp and system_windows.cpp.
+// What the window needs from the desktop around it: the video driver to ask SDL for, the
+// signals that end the program, a sound library that keeps quiet, a fine system timer,
+// and the window's icon. What differs by system is in system_posix.cpp and
+// system_windows.cpp.
 #include <SDL.h>
 
 #include <cstdint>
@@ -24,6 +25,14 @@ std::optional<std::string> video_drivers(const char* sdl_videodriver, const char
 // Sets SDL's video driver hint from this process's environment; false, and SDL left
 // untouched, when there is no display.
 bool choose_video_driver();
+
+// SIGTERM, SIGINT and SIGHUP only note that the program is to end, from here on: the
+// game's waits wake and end it as a quit does, the recording written whole.
+void catch_end_signals();
+// Whether one came.
+bool end_asked();
+// Readable from the moment one came, for a wait to watch; -1 where there is none.
+int end_signal_fd();
 
 // Silences the ALSA library's own error lines (a machine without a sound card prints
 // several at every start), by a handler installed through the library loaded at run

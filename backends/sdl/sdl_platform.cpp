@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "backends/sdl/desktop.hpp"
 #include "services/errors.hpp"
 #include "services/raster.hpp"
 
@@ -16,6 +17,7 @@ namespace zym {
 namespace {
 
 constexpr Nanos kMillisecond = 1'000'000;
+constexpr Nanos kEndLook = 250 * kMillisecond;  // the longest SDL's own wait goes without a look for an end signal
 
 bool audio_driver_is(const char* name) {
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -264,6 +266,8 @@ bool SdlPlatform::take_events(Nanos deadline) {
     std::optional<bool> ready;
     if (SDL_NumJoysticks() == 0 && !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
         ready = sleep_on_display(now < look ? std::min(left, look - now) : 0);
+    // An end signal ends the game as a quit does, from the wait it woke.
+    if (desktop::end_asked()) throw ProgramExit{0};
     if (ready) {
         if (!*ready && real_now() < look) return false;
         pump_events();
@@ -271,8 +275,9 @@ bool SdlPlatform::take_events(Nanos deadline) {
         pump_events();
         if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && left > 0) {
             // SDL waits in whole milliseconds: rounded up, every deadline being absolute.
-            const Nanos ms = std::min<Nanos>((left + kMillisecond - 1) / kMillisecond, 1'000'000);
-            if (SDL_WaitEventTimeout(nullptr, left == kForever ? -1 : static_cast<int>(ms)) == 0) return false;
+            // Its wait sees no end signal: at most a few of them a second, to look.
+            const Nanos ms = (std::min(left, kEndLook) + kMillisecond - 1) / kMillisecond;
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)) == 0) return false;
         }
     }
     const Nanos when = real_now();

@@ -1,11 +1,16 @@
 // What the window does its own way on Linux and the other POSIX desktops: the video
-// driver from the environment, a quiet ALSA, sleeping on the X server's connection,
-// whether a window manager runs.
+// driver from the environment, the end signals on a pipe, a quiet ALSA, sleeping on the
+// X server's connection, whether a window manager runs.
 // Apart from the rest: X11's headers define macros (KeyPress, None, Bool) that would
 // clash with the game's names.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include "backends/sdl/desktop.hpp"
@@ -26,7 +31,34 @@ using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char
 
 void say_nothing(const char*, int, const char*, int, const char*, ...) {}
 
+int end_pipe[2] = {-1, -1};
+volatile std::sig_atomic_t end_signal = 0;
+
+void note_end(int) {
+    const int saved = errno;
+    end_signal = 1;
+    const char byte = 0;
+    // Never read: the pipe stays readable, so every later wait wakes at once too.
+    [[maybe_unused]] const ssize_t written = write(end_pipe[1], &byte, 1);
+    errno = saved;
+}
+
 }  // namespace
+
+void catch_end_signals() {
+    if (pipe2(end_pipe, O_CLOEXEC | O_NONBLOCK) != 0) end_pipe[0] = end_pipe[1] = -1;
+    struct sigaction action {};
+    action.sa_handler = &note_end;
+    sigemptyset(&action.sa_mask);
+    // Restarted, so that no write of the recording or the best score fails for it; the
+    // waits, which no signal restarts, watch the pipe.
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+bool end_asked() { return end_signal != 0; }
+
+int end_signal_fd() { return end_pipe[0]; }
 
 bool choose_video_driver() {
     const auto drivers =
@@ -82,9 +114,10 @@ std::optional<bool> SdlPlatform::sleep_on_display(Nanos sleep) {
     // Events that Xlib read while waiting for a reply (SDL syncs after every picture)
     // wait in its queue, where the connection no longer shows them.
     if (QLength(static_cast<Display*>(display_)) > 0) return true;
-    pollfd display{display_fd_, POLLIN, 0};
+    // An end signal wakes it too.
+    pollfd watched[2] = {{display_fd_, POLLIN, 0}, {desktop::end_signal_fd(), POLLIN, 0}};
     const timespec timeout{static_cast<time_t>(sleep / kSecond), static_cast<long>(sleep % kSecond)};
-    return ppoll(&display, 1, &timeout, nullptr) != 0;
+    return ppoll(watched, watched[1].fd < 0 ? 1 : 2, &timeout, nullptr) != 0;
 }
 
 }  // namespace zym

@@ -1,6 +1,6 @@
-// What the window does its own way on Windows: SDL's one video driver, no ALSA to
-// quiet, the system timer asked for its finest period, and a console found for the
-// messages of a program that opens none of its own.
+// What the window does its own way on Windows: SDL's one video driver, no signals to
+// catch, no ALSA to quiet, the system timer asked for its finest period, and a console
+// found for the messages of a program that opens none of its own.
 #include <windows.h>
 #include <timeapi.h>
 
@@ -36,6 +36,11 @@ struct ParentConsole {
 }  // namespace
 
 bool choose_video_driver() { return true; }
+
+// Windows ends a window program by its own messages, which SDL makes a quit.
+void catch_end_signals() {}
+bool end_asked() { return false; }
+int end_signal_fd() { return -1; }
 
 void quiet_sound_library() {}
 
