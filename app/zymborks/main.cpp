@@ -13,6 +13,7 @@
 #include "flow/score_home.hpp"
 #include "play/game.hpp"
 #include "scene/icon.hpp"
+#include "services/errors.hpp"
 #include "system/file_system.hpp"
 #include "system/player_folders.hpp"
 #include "timeline/recording.hpp"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kCannotStart = 2;  // a bad command line, no display, a recording refused
+constexpr int kCannotStart = 2;  // a bad command line, no display that answers, a recording refused
 
 // The command line, or nothing when it is wrong, having said why.
 std::optional<zym::CommandLine> command_line(int argc, char** argv) {
@@ -115,6 +116,11 @@ int main(int argc, char** argv) {
     zym::desktop::quiet_sound_library();
     try {
         return play(*line, settings);
+    } catch (const zym::ProgramExit& exit) {
+        return exit.status;  // ended while the display or the sound server was tried
+    } catch (const zym::desktop::NoAnswer& e) {
+        std::cerr << "zymborks: " << e.what() << "\n";
+        return kCannotStart;
     } catch (const std::exception& e) {
         std::cerr << "zymborks: " << e.what() << "\n";
         return 1;

@@ -1,12 +1,69 @@
 #include "backends/sdl/desktop.hpp"
 
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+
+#include "services/errors.hpp"
+
 namespace zym::desktop {
 
 namespace {
 
 bool set(const char* value) { return value && *value; }
 
+bool video_starts(const std::string& driver) { return SDL_VideoInit(driver.empty() ? nullptr : driver.c_str()) == 0; }
+
+bool audio_starts(const std::string&) { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+
+// The display a video driver connects to, as the player named it.
+std::string display_name(const std::string& driver) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    if (driver == "wayland") return "the Wayland display " + std::string(set(wayland) ? wayland : "wayland-0");
+    if (driver == "x11" && set(x11)) return "the display " + std::string(x11);
+    return driver.empty() ? "the display" : "the display of " + driver;
+}
+
 }  // namespace
+
+void connect_display() {
+    const char* hint = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::vector<std::string> drivers;
+    std::istringstream list(hint ? hint : "");
+    for (std::string driver; std::getline(list, driver, ',');) drivers.push_back(driver);
+    if (drivers.empty()) drivers.push_back("");  // SDL's own choice
+    std::vector<std::string> left;  // those that failed at once, for SDL to say why
+    std::string silent;
+    for (const std::string& driver : drivers) {
+        switch (try_apart(&video_starts, driver)) {
+            case Answer::works:
+                if (!silent.empty()) std::cerr << "zymborks: " << silent << "\n";
+                if (!driver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.c_str());
+                return;
+            case Answer::fails: left.push_back(driver); break;
+            case Answer::silent:
+                silent = display_name(driver) + " does not answer";
+                break;
+            case Answer::ended: throw ProgramExit{0};
+        }
+    }
+    if (left.empty()) throw NoAnswer(silent);
+    if (!silent.empty()) std::cerr << "zymborks: " << silent << "\n";
+    std::string rest;
+    for (const std::string& driver : left) rest += (rest.empty() ? "" : ",") + driver;
+    if (!rest.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, rest.c_str());
+}
+
+bool sound_server_answers() {
+    switch (try_apart(&audio_starts, "")) {
+        case Answer::silent:
+            std::cerr << "zymborks: the sound server does not answer: playing silently\n";
+            return false;
+        case Answer::ended: throw ProgramExit{0};
+        default: return true;
+    }
+}
 
 std::optional<std::string> video_drivers(const char* sdl_videodriver, const char* wayland_display,
                                          const char* display) {

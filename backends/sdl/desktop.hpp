@@ -1,12 +1,13 @@
 #pragma once
-// What the window needs from the desktop around it: the video driver to ask SDL for, the
-// signals that end the program, a sound library that keeps quiet, a fine system timer,
-// and the window's icon. What differs by system is in system_posix.cpp and
-// system_windows.cpp.
+// What the window needs from the desktop around it: the video driver to ask SDL for, a
+// display and a sound server that answer in time, the signals that end the program, a
+// sound library that keeps quiet, a fine system timer, and the window's icon. What
+// differs by system is in system_posix.cpp and system_windows.cpp.
 #include <SDL.h>
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,33 @@ std::optional<std::string> video_drivers(const char* sdl_videodriver, const char
 // Sets SDL's video driver hint from this process's environment; false, and SDL left
 // untouched, when there is no display.
 bool choose_video_driver();
+
+// A display or a sound server that accepts the connection and never answers would hold
+// the game for good, out of reach of any key or signal: each is tried first in a process
+// of its own, for at most this long.
+inline constexpr int kConnectBoundMs = 3000;
+
+// No display among those SDL was told answered within the bound; names it.
+struct NoAnswer : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// What a try in a process of its own came to: it worked, it failed at once (SDL says why
+// when it tries again itself), it said nothing within the bound, or an end signal came.
+enum class Answer { works, fails, silent, ended };
+
+// Runs `start(driver)` (a subsystem of SDL started with the named driver, "" for SDL's
+// own choice) in a process of its own; where there is no such hang to fear, nothing is
+// tried and it works.
+Answer try_apart(bool (*start)(const std::string& driver), const std::string& driver);
+
+// Tells SDL the first of its video drivers (its hint, as choose_video_driver left it)
+// whose display answers in time, saying on standard error which did not; throws NoAnswer
+// when none did, ProgramExit when an end signal came meanwhile.
+void connect_display();
+
+// Whether the sound server answers in time: false, having said so, when it does not.
+bool sound_server_answers();
 
 // SIGTERM, SIGINT and SIGHUP only note that the program is to end, from here on: the
 // game's waits wake and end it as a quit does, the recording written whole.

@@ -42,6 +42,11 @@ SdlPlatform::SdlPlatform(const Options& options)
     // goes to the window surface: no GL context, which would cost far more than it gives.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Before any connection, so that ending the program while one is tried still ends
+    // the recording; tried apart before SDL starts a thread in this process.
+    record_to(options.record);
+    desktop::connect_display();
+    if (sound_wanted_) sound_wanted_ = desktop::sound_server_answers();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) sdl_failure("cannot start the display");
     pads_ = std::make_unique<Gamepads>(keys_);
 
@@ -71,7 +76,6 @@ SdlPlatform::SdlPlatform(const Options& options)
     find_display_connection();
     if (options.fullscreen) set_full_screen(true);
     SDL_StartTextInput();
-    record_to(options.record);
     if (const char* path = std::getenv("ZYM_TRACE")) {
         trace_ = std::make_unique<std::ofstream>(path);
         trace_sound_ = std::fopen((std::string(path) + ".pcm").c_str(), "wb");

@@ -1,15 +1,18 @@
 // What the window does its own way on Linux and the other POSIX desktops: the video
-// driver from the environment, the end signals on a pipe, a quiet ALSA, sleeping on the
-// X server's connection, whether a window manager runs.
+// driver from the environment, servers tried in a child process, the end signals on a
+// pipe, a quiet ALSA, sleeping on the X server's connection, whether a window manager
+// runs.
 // Apart from the rest: X11's headers define macros (KeyPress, None, Bool) that would
 // clash with the game's names.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 
@@ -59,6 +62,45 @@ void catch_end_signals() {
 bool end_asked() { return end_signal != 0; }
 
 int end_signal_fd() { return end_pipe[0]; }
+
+Answer try_apart(bool (*start)(const std::string& driver), const std::string& driver) {
+    // Where the try cannot be made apart, SDL tries in the game's own process, as before.
+    int result[2];
+    if (pipe2(result, O_CLOEXEC) != 0) return Answer::works;
+    const pid_t child = fork();
+    if (child == 0) {
+        const char worked = start(driver) ? 1 : 0;
+        [[maybe_unused]] const ssize_t written = write(result[1], &worked, 1);
+        // Nothing of the game's is flushed or ended from here: its recording is the parent's.
+        _exit(0);
+    }
+    close(result[1]);
+    if (child < 0) {
+        close(result[0]);
+        return Answer::works;
+    }
+    Answer answer = Answer::silent;
+    pollfd watched[2] = {{result[0], POLLIN, 0}, {end_signal_fd(), POLLIN, 0}};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kConnectBoundMs);
+    for (auto left = deadline - std::chrono::steady_clock::now(); left.count() > 0;
+         left = deadline - std::chrono::steady_clock::now()) {
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+        if (poll(watched, end_signal_fd() < 0 ? 1 : 2, static_cast<int>(ms)) < 0 && errno != EINTR) break;
+        if (end_asked()) {
+            answer = Answer::ended;
+            break;
+        }
+        if (watched[0].revents != 0) {
+            char worked = 0;
+            answer = read(result[0], &worked, 1) == 1 && worked ? Answer::works : Answer::fails;
+            break;
+        }
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(result[0]);
+    return answer;
+}
 
 bool choose_video_driver() {
     const auto drivers =

@@ -1,6 +1,7 @@
-// What the window does its own way on Windows: SDL's one video driver, no signals to
-// catch, no ALSA to quiet, the system timer asked for its finest period, and a console
-// found for the messages of a program that opens none of its own.
+// What the window does its own way on Windows: SDL's one video driver, no server to
+// try apart nor signals to catch, no ALSA to quiet, the system timer asked for its
+// finest period, and a console found for the messages of a program that opens none of
+// its own.
 #include <windows.h>
 #include <timeapi.h>
 
@@ -37,7 +38,9 @@ struct ParentConsole {
 
 bool choose_video_driver() { return true; }
 
-// Windows ends a window program by its own messages, which SDL makes a quit.
+// The system's own display and sound never hold a program that way, and Windows ends a
+// window program by its own messages, which SDL makes a quit.
+Answer try_apart(bool (*)(const std::string&), const std::string&) { return Answer::works; }
 void catch_end_signals() {}
 bool end_asked() { return false; }
 int end_signal_fd() { return -1; }
