@@ -116,7 +116,7 @@ TEST_F(WindowHang, EndsFallsBackOrPlaysSilentlyWithinTheBound) {
         const char* what;
         std::string display, wayland, pulse;
         bool plays;           // a window comes; else the game ends with status 2
-        std::string message;  // the one line that says what does not answer
+        std::string message;  // the one line that says what does not answer, if anything
     } cases[] = {
         {"a mute X display", mute_display, "", "", false,
          "zymborks: the display " + mute_display + " does not answer\n"},
@@ -124,6 +124,7 @@ TEST_F(WindowHang, EndsFallsBackOrPlaysSilentlyWithinTheBound) {
          "zymborks: the Wayland display " + mute + " does not answer\n"},
         {"a mute Wayland display beside a working X one", server_.display(), mute, "", true,
          "zymborks: the Wayland display " + mute + " does not answer\n"},
+        {"a dead Wayland display beside a working X one", server_.display(), mute + ".gone", "", true, ""},
         {"a mute sound server", server_.display(), "", "unix:" + mute, true,
          "zymborks: the sound server does not answer: playing silently\n"},
     };
