@@ -105,7 +105,7 @@ void SdlPlatform::connect(KeySink* keys, TickSink* ticks, Raster* picture) {
 void SdlPlatform::open_sound() {
     if (!sound_wanted_ || audio_ != 0) return;
     // One device at a time renders the stream: the last one has closed first.
-    if (closing_.joinable()) closing_.join();
+    wait_for_close();
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         sound_wanted_ = false;
     } else {
@@ -137,10 +137,21 @@ void SdlPlatform::open_sound() {
 }
 
 void SdlPlatform::close_sound() {
-    if (closing_.joinable()) closing_.join();
+    wait_for_close();
     if (audio_ == 0) return;
     SDL_CloseAudioDevice(audio_);
     audio_ = 0;
+}
+
+int SdlPlatform::close_quiet_device(void* self) {
+    auto* platform = static_cast<SdlPlatform*>(self);
+    SDL_CloseAudioDevice(platform->closing_device_);
+    if (platform->closing_alsa_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return 0;
+}
+
+void SdlPlatform::wait_for_close() {
+    if (closing_) SDL_WaitThread(std::exchange(closing_, nullptr), nullptr);
 }
 
 void SdlPlatform::audio_callback(void* self, Uint8* stream, int bytes) {
@@ -158,10 +169,10 @@ void SdlPlatform::set_sound_quiet(bool quiet) {
         // A close waits for the device's thread to end its burst, and for PulseAudio's
         // first stream as long as two seconds: the wait is a thread's of its own, and the
         // game never stands for it.
-        closing_ = std::thread([audio = std::exchange(audio_, 0), alsa] {
-            SDL_CloseAudioDevice(audio);
-            if (alsa) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        });
+        closing_device_ = std::exchange(audio_, 0);
+        closing_alsa_ = alsa;
+        closing_ = SDL_CreateThread(close_quiet_device, "zymborks-close", this);
+        if (!closing_) close_quiet_device(this);  // no thread to be had: the game waits once
     } else if (sound_wanted_) {
         open_sound();
     }

@@ -13,7 +13,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "backends/sdl/bindings.hpp"
@@ -66,6 +65,10 @@ private:
     void open_sound();
     void close_sound();
     static void audio_callback(void* self, Uint8* stream, int bytes);
+    // The quiet device's close, on a thread of SDL's (Windows' own threads, as the game
+    // links no thread library of its own), and the wait for it to end.
+    static int close_quiet_device(void* self);
+    void wait_for_close();
     // The X server connection the window is on, where it is on one: display_fd_, display_.
     void find_display_connection();
     // Sleeps for `sleep` or until the display connection has something, and says whether
@@ -99,7 +102,9 @@ private:
     bool told_no_sound_ = false;
     SDL_AudioDeviceID audio_ = 0;
     int burst_ = 0;  // samples a callback asks for
-    std::thread closing_;  // closes the device gone quiet
+    SDL_Thread* closing_ = nullptr;  // closes the device gone quiet
+    SDL_AudioDeviceID closing_device_ = 0;  // what it closes
+    bool closing_alsa_ = false;  // and whether SDL's audio goes with it
 
     // With ZYM_TRACE=FILE set, for the benchmarks: the real times of key-downs ("k"),
     // busy-wait starts ("w", with the logical time) and pictures shown ("p") go to FILE,
