@@ -50,7 +50,8 @@ zym::SdlPlatform::Options window_options(const zym::Settings& settings, std::ost
             .volume = settings.volume,
             .audio_burst = settings.audio_buffer,
             .bindings = settings.bindings,
-            .record = record};
+            .record = record,
+            .app_id = zym::kAppId};
 }
 
 // The game in its window until it ends; its status.

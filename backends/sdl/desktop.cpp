@@ -1,5 +1,6 @@
 #include "backends/sdl/desktop.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
@@ -71,6 +72,19 @@ std::optional<std::string> video_drivers(const char* sdl_videodriver, const char
     if (set(wayland_display)) return set(display) ? "wayland,x11" : "wayland";
     if (set(display)) return "x11";
     return std::nullopt;
+}
+
+int fitting_scale(const SDL_Rect& usable, const Frame& frame, int width, int height) {
+    const int across = (usable.w - frame.left - frame.right) / width;
+    const int down = (usable.h - frame.top - frame.bottom) / height;
+    return std::max(1, std::min(across, down));
+}
+
+SDL_Point centred(const SDL_Rect& usable, const Frame& frame, int width, int height) {
+    const int outer_width = frame.left + width + frame.right, outer_height = frame.top + height + frame.bottom;
+    // Too big to fit, the frame's top left stays on the desktop, where the title bar can be taken.
+    return {std::max(usable.x, usable.x + (usable.w - outer_width) / 2) + frame.left,
+            std::max(usable.y, usable.y + (usable.h - outer_height) / 2) + frame.top};
 }
 
 void set_window_icon(SDL_Window* window, int size, const std::vector<std::uint8_t>& rgba) {

@@ -1,7 +1,8 @@
 #pragma once
 // What the window needs from the desktop around it: the video driver to ask SDL for, a
 // display and a sound server that answer in time, the signals that end the program, a
-// sound library that keeps quiet, a fine system timer, and the window's icon. What
+// sound library that keeps quiet, a fine system timer, the window's fit on the screen and
+// its icon. What
 // differs by system is in system_posix.cpp and system_windows.cpp.
 #include <SDL.h>
 
@@ -76,6 +77,21 @@ public:
     FineTimer(const FineTimer&) = delete;
     FineTimer& operator=(const FineTimer&) = delete;
 };
+
+// The frame a window manager draws around the window, in pixels, as SDL reports it.
+struct Frame {
+    int top = 0, left = 0, bottom = 0, right = 0;
+};
+// What a frame takes until the window manager says: a title bar and thin edges, as most
+// draw them, erring large so that the window opens at the scale it keeps.
+inline constexpr Frame kFrameGuess{40, 8, 8, 8};
+
+// The largest whole scale (1 at least) at which a width x height picture, its frame
+// around it, fits `usable` (the desktop less its panels).
+int fitting_scale(const SDL_Rect& usable, const Frame& frame, int width, int height);
+// Where a window of width x height stands (its inside, as SDL places windows) when it is
+// centred, its frame around it, in `usable`.
+SDL_Point centred(const SDL_Rect& usable, const Frame& frame, int width, int height);
 
 // Makes `rgba` (size x size pixels, 4 bytes each) the window's icon.
 void set_window_icon(SDL_Window* window, int size, const std::vector<std::uint8_t>& rgba);

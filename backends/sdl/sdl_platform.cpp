@@ -17,6 +17,7 @@ namespace zym {
 namespace {
 
 constexpr Nanos kMillisecond = 1'000'000;
+constexpr Nanos kFrameWait = 250 * kMillisecond;  // the longest a window manager is given to tell the frame
 constexpr Nanos kEndLook = 250 * kMillisecond;  // the longest SDL's own wait goes without a look for an end signal
 
 bool audio_driver_is(const char* name) {
@@ -42,6 +43,12 @@ SdlPlatform::SdlPlatform(const Options& options)
     // goes to the window surface: no GL context, which would cost far more than it gives.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // SDL 2 takes the window's class and app id from the environment only; a player's
+    // own values stay.
+    if (!options.app_id.empty()) {
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.app_id.c_str(), 0);
+    }
     // Before any connection, so that ending the program while one is tried still ends
     // the recording; tried apart before SDL starts a thread in this process.
     record_to(options.record);
@@ -50,17 +57,6 @@ SdlPlatform::SdlPlatform(const Options& options)
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) sdl_failure("cannot start the display");
     pads_ = std::make_unique<Gamepads>(keys_);
 
-    // The largest whole scale whose window fits the usable desktop: the default, and the
-    // most a scale asked for gets.
-    SDL_Rect usable;
-    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
-    const int fits = known ? std::max(1, std::min(usable.w / kScreenWidth, usable.h / kScreenHeight)) : 1;
-    int scale = options.scale > 0 ? options.scale : fits;
-    if (known && scale > fits) {
-        std::cerr << "zymborks: a window at scale " << scale << " does not fit the desktop (" << usable.w << " x "
-                  << usable.h << "): scale " << fits << " instead\n";
-        scale = fits;
-    }
     SDL_DisplayMode mode;
     Nanos refresh = kSecond / 60;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) refresh = kSecond / mode.refresh_rate;
@@ -69,11 +65,7 @@ SdlPlatform::SdlPlatform(const Options& options)
     // nothing the display could.
     set_run_ahead();
 
-    window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kScreenWidth * scale, kScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (!window_) sdl_failure("cannot open the window");
-    SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
-    find_display_connection();
+    open_window(options);
     if (options.fullscreen) set_full_screen(true);
     SDL_StartTextInput();
     if (const char* path = std::getenv("ZYM_TRACE")) {
@@ -85,6 +77,53 @@ SdlPlatform::SdlPlatform(const Options& options)
     // title's, a pause's), and opens again when the ticker starts, well within the lead.
     set_quiet_after(kSecond);
     open_sound();
+}
+
+void SdlPlatform::open_window(const Options& options) {
+    // The largest whole scale whose window fits the usable desktop (less its panels) with
+    // its frame: the default, and the most a scale asked for gets. The frame is known only
+    // once the window manager has framed the window: it opens at the scale a guessed
+    // frame gives, and is fitted again to the frame it has.
+    SDL_Rect usable;
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const auto chosen = [&](const desktop::Frame& frame) {
+        if (!known) return options.scale > 0 ? options.scale : 1;
+        const int fits = desktop::fitting_scale(usable, frame, kScreenWidth, kScreenHeight);
+        return options.scale > 0 ? std::min(options.scale, fits) : fits;
+    };
+    const int opened = chosen(desktop::kFrameGuess);
+    const SDL_Point guessed =
+        known ? desktop::centred(usable, desktop::kFrameGuess, kScreenWidth * opened, kScreenHeight * opened)
+              : SDL_Point{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+    window_ = SDL_CreateWindow(options.title.c_str(), guessed.x, guessed.y, kScreenWidth * opened,
+                               kScreenHeight * opened, SDL_WINDOW_RESIZABLE);
+    if (!window_) sdl_failure("cannot open the window");
+    SDL_SetWindowMinimumSize(window_, kScreenWidth, kScreenHeight);
+    find_display_connection();
+    if (!known) return;
+
+    const desktop::Frame frame = window_frame();
+    const int scale = chosen(frame);
+    if (options.scale > scale)
+        std::cerr << "zymborks: a window at scale " << options.scale << " does not fit the desktop (" << usable.w
+                  << " x " << usable.h << "): scale " << scale << " instead\n";
+    if (scale != opened) SDL_SetWindowSize(window_, kScreenWidth * scale, kScreenHeight * scale);
+    const SDL_Point place = desktop::centred(usable, frame, kScreenWidth * scale, kScreenHeight * scale);
+    SDL_SetWindowPosition(window_, place.x, place.y);
+}
+
+desktop::Frame SdlPlatform::window_frame() {
+    if (!managed()) return {};
+    // The window manager tells it a moment after the window shows, or never: a driver
+    // that cannot tell, or a manager that has not told soon enough, leaves the guess.
+    desktop::Frame frame;
+    for (const Nanos end = steady_now() + kFrameWait;; SDL_Delay(5)) {
+        SDL_PumpEvents();
+        if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0) break;
+        if ((frame.top | frame.left | frame.bottom | frame.right) != 0) return frame;
+        if (steady_now() >= end) break;
+    }
+    return desktop::kFrameGuess;
 }
 
 SdlPlatform::~SdlPlatform() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backends/sdl/bindings.hpp"
+#include "backends/sdl/desktop.hpp"
 #include "backends/sdl/gamepads.hpp"
 #include "timeline/paced_platform.hpp"
 #include "timeline/picture.hpp"
@@ -35,6 +36,10 @@ public:
         int audio_burst = 0;      // samples asked of the sound device at a time
         Bindings bindings = Bindings();
         std::ostream* record = nullptr;  // receives the keys handed over, as a runner script
+        // The desktop's id for the program (its menu entry's name): the window's X class
+        // and Wayland app id, by which docks match the window to its entry. Empty: SDL's
+        // own, the program's file name.
+        std::string app_id = "";
     };
 
     explicit SdlPlatform(const Options& options);
@@ -59,6 +64,10 @@ protected:
     void set_sound_quiet(bool quiet) override;
 
 private:
+    // The window at the scale asked for, or the largest that fits the screen, in its middle.
+    void open_window(const Options& options);
+    // The frame the window manager has put around the window: none without one.
+    desktop::Frame window_frame();
     void handle(const SDL_Event& event, Nanos when);
     void trace(char what);
     void set_full_screen(bool full);

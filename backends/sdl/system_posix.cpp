@@ -133,22 +133,44 @@ void SdlPlatform::find_display_connection() {
     display_fd_ = ConnectionNumber(system.info.x11.display);
 }
 
-bool SdlPlatform::managed() const {
-    // Off X, a compositor always does.
-    if (!display_) return true;
-    // A running window manager names its window on the root window's property.
-    Display* display = static_cast<Display*>(display_);
-    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return false;
+namespace {
+
+int ignore_error(Display*, XErrorEvent*) { return 0; }
+
+// The window that `window`'s property `name` names; nothing when it names none, or when
+// `window` is gone.
+std::optional<Window> named_window(Display* display, Window window, Atom name) {
     Atom type = None;
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    const bool named = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &after, &data) == Success &&
-                       count == 1;
+    std::optional<Window> named;
+    if (XGetWindowProperty(display, window, name, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
+        count == 1 && format == 32)
+        named = *reinterpret_cast<const Window*>(data);
     if (data) XFree(data);
     return named;
+}
+
+}  // namespace
+
+bool SdlPlatform::managed() const {
+    // Off X, a compositor always does.
+    if (!display_) return true;
+    // A running window manager names a window of its own on the root window's property,
+    // and that window names itself. A manager that has gone leaves the root's property
+    // naming a window that is gone: nothing manages the window then.
+    Display* display = static_cast<Display*>(display_);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    // SDL's own errors are reported first, by SDL's handler; then the asking's go unsaid.
+    XSync(display, False);
+    const auto previous = XSetErrorHandler(&ignore_error);
+    const std::optional<Window> named = named_window(display, DefaultRootWindow(display), check);
+    const bool running = named && named_window(display, *named, check) == named;
+    XSetErrorHandler(previous);
+    return running;
 }
 
 std::optional<bool> SdlPlatform::sleep_on_display(Nanos sleep) {

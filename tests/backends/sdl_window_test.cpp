@@ -200,13 +200,7 @@ TEST(SdlWindow, FullScreenWithoutAWindowManagerCoversTheScreenCentredAndSwitches
 
 TEST(SdlWindow, FullScreenUnderAWindowManagerCoversTheScreenCentredAndSwitchesBack) {
     testing::Child manager({"/usr/bin/openbox"});
-    bool running = false;
-    for (int waited = 0; waited < 10000 && !running; waited += 100) {
-        testing::pause_for(100);
-        running = testing::run_command("xprop -root _NET_SUPPORTING_WM_CHECK").out.find("window id") !=
-                  std::string::npos;
-    }
-    ASSERT_TRUE(running) << "openbox did not start (is the openbox package installed?)";
+    ASSERT_TRUE(testing::window_manager_runs(10000)) << "openbox did not start (is the openbox package installed?)";
     expect_full_screen_and_back();
 }
 

@@ -80,6 +80,16 @@ private:
     bool exited_ = false;
 };
 
+// Whether a window manager runs on the test's X server within `ms`: it marks the root
+// window as it starts.
+inline bool window_manager_runs(int ms) {
+    for (int waited = 0; waited <= ms; waited += 100) {
+        if (run_command("xprop -root _NET_SUPPORTING_WM_CHECK").out.find("window id") != std::string::npos) return true;
+        pause_for(100);
+    }
+    return false;
+}
+
 // The X window of the game, once it is mapped (empty after `ms` without one).
 inline std::string find_window(const std::string& title, int ms) {
     for (int waited = 0; waited <= ms; waited += 100) {
