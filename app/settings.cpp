@@ -118,6 +118,8 @@ std::vector<Setting> make_table() {
                "Samples the sound device is asked for at a time, 256 to 4096: fewer for less delay, more for less "
                "work.",
                "1024", 256, 4096, &Settings::audio_buffer),
+        yes_no("pause_on_focus_loss", "Pause the game, as F1 does, when the window loses the focus: yes or no.", "yes",
+               &Settings::pause_on_focus_loss),
     };
     for (int key = 0; key < kGameKeys; ++key)
         table.push_back(binding("key.", "key", key, key_places(), key_place_named, &Bindings::keys,

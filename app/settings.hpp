@@ -21,6 +21,7 @@ struct Settings {
     bool mute;
     int volume;
     int audio_buffer;  // samples asked of the sound device at a time
+    bool pause_on_focus_loss;
     Bindings bindings;
 };
 

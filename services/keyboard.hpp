@@ -23,6 +23,7 @@ public:
     explicit KeyboardBuffer(KeyTraps& traps) : traps_(traps) {}
 
     void key_down(KeyPress key) override;
+    bool would_start(std::uint8_t code) const override { return traps_.would_start(code); }
     // The oldest buffered byte, if any.
     std::optional<char> read();
 

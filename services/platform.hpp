@@ -23,6 +23,10 @@ class KeySink {
 public:
     virtual ~KeySink() = default;
     virtual void key_down(KeyPress key) = 0;
+    // Whether a key-down of `code` now would start its trap's handler at the next check
+    // point (not wait behind the handler running, nor go to the keyboard buffer): how a
+    // back end knows that a key it makes itself does what a pressed one would.
+    virtual bool would_start(std::uint8_t /*code*/) const { return false; }
 };
 
 // Receives the music ticker's periodic callback.

@@ -50,6 +50,11 @@ bool KeyTraps::key_down(std::uint8_t code) {
     return true;
 }
 
+bool KeyTraps::would_start(std::uint8_t code) const {
+    const int n = trap_for_code(code);
+    return n != 0 && traps_[n].state == State::enabled && !traps_[n].pending && !arrived_[n];
+}
+
 void KeyTraps::collect(bool signal) {
     for (int n = 1; n <= trap::kCount; ++n) {
         if (!arrived_[n]) continue;

@@ -42,6 +42,9 @@ public:
     // The keyboard input routine: marks a watched key as arrived. False when no enabled
     // or suspended trap watches the code, so the key goes on to the keyboard buffer.
     bool key_down(std::uint8_t code);
+    // Whether a key-down of `code` now would start its trap's handler: the trap enabled,
+    // its key not arrived already.
+    bool would_start(std::uint8_t code) const;
 
     // The trap that a key-down code belongs to, or 0.
     static int trap_for_code(std::uint8_t code);

@@ -51,7 +51,8 @@ zym::SdlPlatform::Options window_options(const zym::Settings& settings, std::ost
             .audio_burst = settings.audio_buffer,
             .bindings = settings.bindings,
             .record = record,
-            .app_id = zym::kAppId};
+            .app_id = zym::kAppId,
+            .pause_on_focus_loss = settings.pause_on_focus_loss};
 }
 
 // The game in its window until it ends; its status.

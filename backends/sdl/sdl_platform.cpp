@@ -10,6 +10,7 @@
 
 #include "backends/sdl/desktop.hpp"
 #include "services/errors.hpp"
+#include "services/key_codes.hpp"
 #include "services/raster.hpp"
 
 namespace zym {
@@ -36,6 +37,7 @@ Nanos SdlPlatform::steady_now() {
 
 SdlPlatform::SdlPlatform(const Options& options)
     : keys_(options.bindings),
+      pause_on_focus_loss_(options.pause_on_focus_loss),
       sound_wanted_(options.sound),
       volume_(options.volume),
       burst_wanted_(options.audio_burst) {
@@ -258,8 +260,14 @@ void SdlPlatform::handle(const SDL_Event& event, Nanos when) {
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_SHOWN: case SDL_WINDOWEVENT_EXPOSED: case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESTORED: window_changed_ = true; break;
-                // Keys let go elsewhere never come back up here.
-                case SDL_WINDOWEVENT_FOCUS_LOST: released_all(when); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // Keys let go elsewhere never come back up here.
+                    released_all(when);
+                    // Away from the window the game would play on unseen: an F1 then, as
+                    // the player would have pressed it, recorded and replayed as one.
+                    if (pause_on_focus_loss_ && Platform::keys_ && Platform::keys_->would_start(key::kF1))
+                        arrived({key::kF1, 0}, when, -1);
+                    break;
                 default: break;
             }
             break;

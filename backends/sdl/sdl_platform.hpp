@@ -40,6 +40,8 @@ public:
         // and Wayland app id, by which docks match the window to its entry. Empty: SDL's
         // own, the program's file name.
         std::string app_id = "";
+        // Losing the focus pauses the game as F1 does, wherever an F1 would pause it.
+        bool pause_on_focus_loss = true;
     };
 
     explicit SdlPlatform(const Options& options);
@@ -102,6 +104,7 @@ private:
     std::array<std::uint32_t, 16> colours_{};
     bool window_changed_ = true;
     SdlKeyMap keys_;
+    bool pause_on_focus_loss_;
     bool suppress_text_ = false;  // drops the text of a key that a trap consumed, or of a desktop repeat
     std::unique_ptr<Gamepads> pads_;
 

@@ -43,6 +43,7 @@ TEST(SettingsFile, ReadsEverySettingAndWritesItBackInTheFilesForm) {
         {"mute", "mute = no"},
         {"volume", "volume = 100"},
         {"audio_buffer", "audio_buffer = 1024"},
+        {"pause_on_focus_loss", "pause_on_focus_loss = yes"},
         {"key.left", "key.left = Left, Keypad 4"},
         {"key.right", "key.right = Right, Keypad 6"},
         {"key.fire", "key.fire = Up, Keypad 8"},
@@ -70,6 +71,7 @@ TEST(SettingsFile, ReadsEverySettingAndWritesItBackInTheFilesForm) {
         {"mute = yes", {{"mute", "mute = yes"}}},
         {"volume = 0", {{"volume", "volume = 0"}}},
         {"audio_buffer = 4096", {{"audio_buffer", "audio_buffer = 4096"}}},
+        {"pause_on_focus_loss = no", {{"pause_on_focus_loss", "pause_on_focus_loss = no"}}},
         {"  key.left=A,Left  # the left hand", {{"key.left", "key.left = A, Left"}}},
         {"key.right = keypad 6 , d", {{"key.right", "key.right = Keypad 6, D"}}},  // any case
         {"key.fire = Space", {{"key.fire", "key.fire = Space"}}},

@@ -205,6 +205,40 @@ TEST_F(WindowReplay, AGameOnAMachineWithEveryCoreBusyReplaysToThePixel) {
     EXPECT_GE(stamps_of(script, " key Left").size(), 3 * 6u) << script;  // every key came
 }
 
+TEST_F(WindowReplay, LeavingTheWindowInAGamePausesItAsAnF1ThatReplaysToThePixel) {
+    Child manager({"/usr/bin/openbox"});
+    ASSERT_TRUE(window_manager_runs(10000)) << "openbox did not start (is the openbox package installed?)";
+    Child game({ZYM_GAME, "--here", "--scale", "1", "--record", "game.sim"});
+    const std::string window = title_window();
+    ASSERT_FALSE(window.empty()) << "the window did not appear";
+    // The focus given to the root window, as when another window is chosen.
+    const Ran root = run_command("xwininfo -root | awk '/Window id/ {print $4}'");
+    ASSERT_EQ(root.status, 0);
+    const std::string away = "xdotool windowfocus " + root.out.substr(0, root.out.find('\n'));
+    run_command(away);  // on the title: nothing to pause
+    pause_for(300);
+    for (const char* key : {"F2", "", "Left", "Up", "Right"}) {
+        if (*key) press_key(window, key);
+        pause_for(300);
+    }
+    run_command(away);
+    pause_for(1000);
+    const Grab paused = grab_window(window);
+    press_key(window, "F10");  // the pause's own way out
+    ASSERT_EQ(game.wait(5000), 0);
+
+    const std::string script = read_text("game.sim");
+    const std::vector<double> f1 = stamps_of(script, " key F1");
+    ASSERT_EQ(f1.size(), 1u) << script;
+    EXPECT_GT(f1[0], stamp_of(script, " key Right"));
+    const double f10 = stamp_of(script, " key F10");
+    const double shot = (f1[0] + f10) / 2;
+    EXPECT_EQ(replay(insert_line(script, shot + 0.001, at(shot + 0.001, "state replay.txt")), {shot}, {paused}),
+              std::vector<int>{0});
+    EXPECT_EQ(replay_status, 0) << replay_errors;
+    EXPECT_NE(TempDir::read("replay.txt").find("\npaused 1\n"), std::string::npos);
+}
+
 TEST_F(WindowReplay, ARecordingThatCannotBeWrittenEndsTheGameWithAFailure) {
     // Writing into the recording fails from its first byte (a file size limit of 0); what
     // the game says comes through a pipe, which no such limit stops.

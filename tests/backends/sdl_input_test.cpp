@@ -28,6 +28,9 @@ class Keys : public KeySink {
 public:
     explicit Keys(Platform& platform) : platform_(platform) {}
     void key_down(KeyPress key) override { got.push_back({platform_.now(), key.code, key.ch}); }
+    // As the game's traps answer: F1 starts the pause while a game is in play.
+    bool would_start(std::uint8_t code) const override { return in_play && code == key::kF1; }
+    bool in_play = false;
     std::vector<Stamped> take() { return std::exchange(got, {}); }
     std::vector<Stamped> got;
 
@@ -45,8 +48,9 @@ protected:
     }
     ~InputTest() override { close(); }
 
-    void open(const Bindings& bindings) {
+    void open(const Bindings& bindings, bool pause_on_focus_loss = true) {
         SdlPlatform::Options options;
+        options.pause_on_focus_loss = pause_on_focus_loss;
         options.title = "The Zymborks (gamepad test)";
         options.scale = 1;
         options.sound = false;
@@ -214,6 +218,29 @@ TEST_F(InputTest, HeldKeysRepeatAtTheGamesPaceNotTheDesktops) {
     lose_focus();
     run(400);
     expect_repeating(keys->take(), key::kUp, 2, 4);
+}
+
+TEST_F(InputTest, LosingTheFocusInPlayPausesAsF1DoesWhereTheSettingSays) {
+    const struct {
+        bool setting, in_play;
+        std::size_t f1s;
+    } cases[] = {{true, true, 1}, {true, false, 0}, {false, true, 0}};
+    for (const auto& c : cases) {
+        close();
+        open(Bindings(), c.setting);
+        keys->in_play = c.in_play;
+        run(50);
+        const Nanos lost = platform->now();
+        lose_focus();
+        run(100);
+        const std::vector<Stamped> got = keys->take();
+        ASSERT_EQ(got.size(), c.f1s) << c.setting << c.in_play;
+        for (const Stamped& f1 : got) {
+            EXPECT_EQ(f1.code, key::kF1);
+            EXPECT_EQ(f1.ch, 0);
+            EXPECT_LT(f1.time - lost, 50 * kMs);  // when it went, not later
+        }
+    }
 }
 
 TEST_F(InputTest, BoundKeysAndButtonsGiveTheGamesKeysAndNothingElse) {

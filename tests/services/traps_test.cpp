@@ -130,6 +130,26 @@ TEST_F(TrapsTest, PressDuringOwnHandlerRunsAgainRightAfterIt) {
     EXPECT_EQ(log, "pause()pause()");
 }
 
+TEST_F(TrapsTest, AKeyWouldStartItsHandlerOnlyWhileItsTrapIsEnabledAndNothingOfItWaits) {
+    const KeySink& keys = services.keyboard;
+    EXPECT_FALSE(keys.would_start(key::kF1));  // disabled: the key would go to the buffer
+    EXPECT_FALSE(keys.would_start(0));
+    bind_logged(trap::kF1, "pause", [&] {
+        EXPECT_FALSE(keys.would_start(key::kF1));  // its handler runs
+        traps.check_point();
+    });
+    EXPECT_TRUE(keys.would_start(key::kF1));
+    press(key::kF1);
+    EXPECT_FALSE(keys.would_start(key::kF1));  // arrived: one start comes already
+    traps.check_point();
+    EXPECT_EQ(log, "pause()");
+    EXPECT_TRUE(keys.would_start(key::kF1));
+    services.enable_trap(trap::kF10);
+    press(key::kF10);
+    traps.check_point();
+    EXPECT_FALSE(keys.would_start(key::kF10));  // pending, for a handler yet to be bound
+}
+
 TEST_F(TrapsTest, BusyWaitTakesItsCountsOnTheVirtualClock) {
     services.busy_wait(0);
     EXPECT_EQ(platform.now(), 0);
