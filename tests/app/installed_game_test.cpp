@@ -141,6 +141,7 @@ TEST_F(InstalledGame, InstallsAMenuEntryIconsManualsListingAndLicences) {
     const Ran help = run_command(program("zymborks") + " --help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--home"), std::string::npos);
+    EXPECT_NE(help.out.find("To quit: Ctrl+Q or close the window"), std::string::npos) << help.out;
     EXPECT_EQ(run_command(program("zymborks-sim") + " --version").out, "zymborks-sim " ZYM_VERSION "\n");
     const Ran sim_help = run_command(program("zymborks-sim") + " --help");
     EXPECT_EQ(sim_help.status, 0);
