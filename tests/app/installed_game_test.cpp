@@ -77,10 +77,7 @@ std::string replayed_state(const std::string& sim, const std::string& script) {
 class InstalledGame : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "zymborks-installed-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        const Ran install = run_command("cmake --install " ZYM_BUILD_DIR " --prefix " + root_ + "/prefix 2>&1");
-        ASSERT_EQ(install.status, 0) << install.out;
+        root_ = installed_in_scratch(ZYM_BUILD_DIR, "zymborks-installed");
         server_ = std::make_unique<Xvfb>("1920x1080x24", std::vector<std::string>{"-noreset"});
         ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start (is the xvfb package installed?)";
     }

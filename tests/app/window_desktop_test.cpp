@@ -115,11 +115,8 @@ class WindowOnADesktop : public ::testing::Test {
 protected:
     // The game installed as a package installs it, into a prefix of the suite's own.
     static void SetUpTestSuite() {
-        std::string pattern = (fs::temp_directory_path() / "zymborks-desktop-XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        const Ran install = run_command("cmake --install " ZYM_BUILD_DIR " --prefix " + root_ + " 2>&1");
-        ASSERT_EQ(install.status, 0) << install.out;
-        for (const auto& file : fs::directory_iterator(root_ + "/share/applications"))
+        root_ = installed_in_scratch(ZYM_BUILD_DIR, "zymborks-desktop");
+        for (const auto& file : fs::directory_iterator(root_ + "/prefix/share/applications"))
             if (file.path().extension() == ".desktop") entry_ = file.path();
     }
     static void TearDownTestSuite() {
@@ -152,7 +149,7 @@ TEST_F(WindowOnADesktop, ItsClassIsTheMenuEntrysId) {
     const std::string id = entry_.stem().string();
     EXPECT_EQ(id, "org.zymborks.Zymborks");
     EXPECT_NE(read_text(entry_.string()).find("\nStartupWMClass=" + id + "\n"), std::string::npos);
-    EXPECT_NE(read_text(root_ + "/share/metainfo/" + id + ".metainfo.xml")
+    EXPECT_NE(read_text(root_ + "/prefix/share/metainfo/" + id + ".metainfo.xml")
                   .find("<launchable type=\"desktop-id\">" + id + ".desktop</launchable>"),
               std::string::npos);
     Desktop desktop("1920x1080", 20);
@@ -199,7 +196,7 @@ TEST_F(WindowOnADesktop, OpensWithItsFrameInTheMiddleOfWhatThePanelLeavesAtTheLa
 TEST_F(WindowOnADesktop, FullScreenCoversTheScreenCentredAfterTheWindowManagerHasGone) {
     // The title as the simulator draws it.
     TempDir::write("title.sim", "9000 shot title.png\n9000 end\n");
-    ASSERT_EQ(run_command(root_ + "/bin/zymborks-sim title.sim").status, 0);
+    ASSERT_EQ(run_command(root_ + "/prefix/bin/zymborks-sim title.sim").status, 0);
     const std::string png = TempDir::read("title.png");
     const Image title = decode_png({png.begin(), png.end()});
     ASSERT_FALSE(title.rgb.empty());

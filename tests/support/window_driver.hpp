@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
@@ -79,6 +80,16 @@ private:
     pid_t pid_ = -1;
     bool exited_ = false;
 };
+
+// A fresh folder under the system's temporary one, its name from `name`, with the game
+// installed into its "prefix" by `cmake --install` from the build folder `build`.
+inline std::string installed_in_scratch(const std::string& build, const std::string& name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (name + "-XXXXXX")).string();
+    const std::string root = mkdtemp(pattern.data());
+    const Ran install = run_command("cmake --install " + build + " --prefix " + root + "/prefix 2>&1");
+    EXPECT_EQ(install.status, 0) << install.out;
+    return root;
+}
 
 // Whether a window manager runs on the test's X server within `ms`: it marks the root
 // window as it starts.
