@@ -14,6 +14,7 @@
 #include <span>
 #include <sstream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "timeline/key_places.hpp"
@@ -22,17 +23,60 @@ namespace zym {
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-std::vector<std::string> listed(const std::string& value) {
-    std::vector<std::string> items;
+// The length of the UTF-8 character of a visible code point at the start of `text`; 0 for
+// a control (C0, DEL, or C1 in its UTF-8 form), which a terminal may act on, for the
+// invisible marks and the ones that turn text around (a byte-order mark, zero widths,
+// bidirectional controls), and for a byte that begins no well-formed character.
+std::size_t visible_length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(0);
+    if (first < 0x80) return first >= 0x20 && first != 0x7F ? 1 : 0;
+    const std::size_t length = first < 0xC2 ? 0 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : first < 0xF5 ? 4 : 0;
+    if (length == 0 || text.size() < length) return 0;
+    char32_t point = first & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        point = point << 6 | (byte(i) & 0x3F);
+    }
+    const char32_t lowest[] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool well_formed = point >= lowest[length] && point <= 0x10FFFF && (point < 0xD800 || point > 0xDFFF);
+    const bool invisible = (point >= 0x200B && point <= 0x200F) || (point >= 0x2028 && point <= 0x202E) ||
+                           (point >= 0x2060 && point <= 0x206F) || point == 0xFEFF;
+    return well_formed && point >= 0xA0 && !invisible ? length : 0;
+}
+
+// `text` as a message shows it: in quotes, at most its first 80 characters, each byte
+// that visible_length does not take as \xNN, so that no line of the file, however long
+// or whatever it holds, gives more than a short line or reaches the terminal as a command.
+std::string in_quotes(std::string_view text) {
+    constexpr int kShown = 80;
+    std::string shown = "\"";
+    int characters = 0;
+    std::size_t at = 0;
+    for (; at < text.size() && characters < kShown; ++characters) {
+        if (const std::size_t length = visible_length(text.substr(at))) {
+            shown += text.substr(at, length);
+            at += length;
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(text[at++]);
+            shown += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+        }
+    }
+    return shown + (at < text.size() ? "\"..." : "\"");
+}
+
+std::vector<std::string_view> listed(std::string_view value) {
+    std::vector<std::string_view> items;
     if (value.empty()) return items;
     std::size_t start = 0;
-    for (std::size_t comma; (comma = value.find(',', start)) != std::string::npos; start = comma + 1)
+    for (std::size_t comma; (comma = value.find(',', start)) != std::string_view::npos; start = comma + 1)
         items.push_back(trimmed(value.substr(start, comma - start)));
     items.push_back(trimmed(value.substr(start)));
     return items;
@@ -55,7 +99,7 @@ Setting number(const char* name, const char* about, const char* default_value, i
                 } else {
                     return std::string(name) + " takes a whole number from " + std::to_string(low) + " to " +
                            std::to_string(high) + (word_for_zero ? std::string(" or ") + word_for_zero : "") +
-                           ", not \"" + value + "\"";
+                           ", not " + in_quotes(value);
                 }
                 return "";
             },
@@ -65,13 +109,18 @@ Setting number(const char* name, const char* about, const char* default_value, i
             }};
 }
 
+// In any case, as key names are; the other common pairs too, as a player may write them.
 Setting yes_no(const char* name, const char* about, const char* default_value, bool Settings::*field) {
     return {name, about, default_value, 0, 0,
             [=](const std::string& value, Settings& settings) -> std::string {
-                if (value != "yes" && value != "no")
-                    return std::string(name) + " takes yes or no, not \"" + value + "\"";
-                settings.*field = value == "yes";
-                return "";
+                static constexpr std::pair<const char*, bool> kWords[] = {
+                    {"yes", true}, {"no", false}, {"true", true}, {"false", false}, {"on", true}, {"off", false}};
+                for (const auto& [word, meaning] : kWords)
+                    if (same_name(value, word)) {
+                        settings.*field = meaning;
+                        return "";
+                    }
+                return std::string(name) + " takes yes or no, not " + in_quotes(value);
             },
             [=](const Settings& settings) { return std::string(settings.*field ? "yes" : "no"); }};
 }
@@ -83,9 +132,29 @@ constexpr const char* kGameKeyAbout[kGameKeys] = {
 
 using Lists = std::array<std::vector<std::string>, kGameKeys>;
 
-// The keys or pad buttons (`kind`) of one game key, by SDL's names for them, which
-// `index_named` finds in `table` (in any case); the table's spelling is kept. By default,
-// the game's own.
+// The words the file has for the characters of SDL's names that its lines take for their
+// own: '#' starts a comment and ',' separates a list ("Keypad ," is "Keypad Comma").
+constexpr std::pair<const char*, const char*> kSpelledOut[] = {{"#", "Hash"}, {",", "Comma"}};
+
+// `name` with each of its blank-separated words that kSpelledOut holds (in any case) put
+// in the file's words (`to_file`) or in SDL's.
+std::string respelled(std::string_view name, bool to_file) {
+    std::string text;
+    for (std::size_t start = 0;;) {
+        const std::size_t blank = std::min(name.find(' ', start), name.size());
+        std::string_view word = name.substr(start, blank - start);
+        for (const auto& [sdl, file] : kSpelledOut)
+            if (same_name(word, to_file ? sdl : file)) word = to_file ? file : sdl;
+        text += word;
+        if (blank == name.size()) return text;
+        text += ' ';
+        start = blank + 1;
+    }
+}
+
+// The keys or pad buttons (`kind`) of one game key, by SDL's names for them in the file's
+// words, which `index_named` finds in `table` (in any case); the table's spelling is
+// kept. By default, the game's own.
 template <typename Row>
 Setting binding(const char* prefix, const std::string& kind, int key, std::span<const Row> table,
                 std::optional<int> (*index_named)(std::string_view), Lists Bindings::*lists,
@@ -96,15 +165,19 @@ Setting binding(const char* prefix, const std::string& kind, int key, std::span<
             joined((Bindings().*lists)[key]), 0, 0,
             [=](const std::string& value, Settings& settings) -> std::string {
                 std::vector<std::string> names;
-                for (const std::string& item : listed(value)) {
-                    const std::optional<int> found = index_named(item);
-                    if (!found) return "unknown " + kind + " \"" + item + "\"";
+                for (const std::string_view item : listed(value)) {
+                    const std::optional<int> found = index_named(respelled(item, false));
+                    if (!found) return "unknown " + kind + " " + in_quotes(item);
                     names.push_back(table[*found].name);
                 }
                 (settings.bindings.*bind)(static_cast<GameKey>(key), names);
                 return "";
             },
-            [=](const Settings& settings) { return joined((settings.bindings.*lists)[key]); }};
+            [=](const Settings& settings) {
+                std::vector<std::string> names;
+                for (const std::string& name : (settings.bindings.*lists)[key]) names.push_back(respelled(name, true));
+                return joined(names);
+            }};
 }
 
 std::vector<Setting> make_table() {
@@ -131,12 +204,26 @@ std::vector<Setting> make_table() {
 }
 
 // What is wrong with one line of the file: empty when nothing, or nothing is in it.
-std::string read_line(std::string line, Settings& settings) {
-    line = trimmed(line.substr(0, line.find('#')));
-    if (line.empty()) return "";
-    const auto equals = line.find('=');
-    if (equals == std::string::npos) return "not a setting (name = value): \"" + line + "\"";
-    return set_setting(settings, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+std::string read_line(std::string_view line, Settings& settings) {
+    if (line.ends_with('\r')) line.remove_suffix(1);  // a CRLF line end
+    const auto control = std::find_if(line.begin(), line.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < ' ' && byte != '\t') || byte == 0x7F;
+    });
+    if (control != line.end())
+        return "a control character at column " + std::to_string(control - line.begin() + 1) + ": " + in_quotes(line);
+    const std::size_t comment = line.find('#');
+    const std::string_view text = trimmed(line.substr(0, comment));
+    if (text.empty()) return "";
+    const auto equals = text.find('=');
+    if (equals == std::string_view::npos) return "not a setting (name = value): " + in_quotes(text);
+    // An empty value leaves a list of keys empty: one that a comment took is no value.
+    const std::string_view value = trimmed(text.substr(equals + 1));
+    const std::string problem = value.empty() && comment != std::string_view::npos
+                                    ? "no value"
+                                    : set_setting(settings, std::string(trimmed(text.substr(0, equals))),
+                                                  std::string(value));
+    return problem.empty() || comment == std::string_view::npos ? problem : problem + " ('#' starts a comment)";
 }
 
 // Reads each line `next` gives as a line of the file, naming a bad one by its number.
@@ -184,11 +271,19 @@ const Setting* find_setting(const std::string& name) {
 
 std::string set_setting(Settings& settings, const std::string& name, const std::string& value) {
     const Setting* setting = find_setting(name);
-    return setting ? setting->read(value, settings) : "unknown setting \"" + name + "\"";
+    return setting ? setting->read(value, settings) : "unknown setting " + in_quotes(name);
 }
 
 void read_settings(std::istream& text, const std::string& name, Settings& settings, std::ostream& errors) {
-    read_lines([&](std::string& line) { return static_cast<bool>(std::getline(text, line)); }, name, settings, errors);
+    bool first = true;
+    read_lines(
+        [&](std::string& line) {
+            if (!std::getline(text, line)) return false;
+            // Windows editors may begin a file with a byte-order mark: no part of its first line.
+            if (std::exchange(first, false) && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+            return true;
+        },
+        name, settings, errors);
 }
 
 void read_settings_file(const std::string& path, bool named, Settings& settings, std::ostream& errors) {

@@ -3,6 +3,8 @@
 // starts a comment), or a page's address, then the command line's options over them. One
 // table describes every setting (its name, what it is, its default, how it is read and
 // written); the game never writes the file, and --print-config shows one to start from.
+// Keys go by SDL's names, their '#' and ',' (the file's own) by the words Hash and Comma:
+// "Keypad Comma". Yes and no are read in any case, as names are.
 // Nothing here depends on the window's library, so that the page reads the same.
 #include <functional>
 #include <iosfwd>
@@ -45,8 +47,11 @@ const Setting* find_setting(const std::string& name);
 // what is wrong, which changes nothing.
 std::string set_setting(Settings& settings, const std::string& name, const std::string& value);
 
-// Reads the lines of `text` over `settings`. A bad line is one line on `errors`,
-// "NAME:LINE: what is wrong", and changes nothing.
+// Reads the lines of `text` over `settings`, after a byte-order mark before the first; a
+// CR before a line's end is no part of it. A bad line, one with a control character
+// among them, is one line on `errors`, "NAME:LINE: what is wrong", and changes nothing;
+// what it quotes of the line is cut to 80 characters, any control or invisible character
+// and any byte of no UTF-8 character escaped as \xNN.
 void read_settings(std::istream& text, const std::string& name, Settings& settings, std::ostream& errors);
 // The same from the file at `path`. A missing file is no error unless `named` (the player
 // gave it); a file that cannot be read is one line on `errors`, and nothing changes.

@@ -1,14 +1,14 @@
 #include "timeline/key_places.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 namespace zym {
 
 namespace {
 
 // In the order of their USB usages. A PC keyboard's key that SDL gives no name (the ISO
-// key beside the left Shift) cannot be bound, and is not here.
+// key beside the left Shift) cannot be bound, and is not here; nor is the one SDL calls
+// "#" (0x32), which the systems and browsers report as the backslash key's place.
 constexpr KeyPlace kKeyPlaces[] = {
     {"A", "KeyA", 0x04}, {"B", "KeyB", 0x05}, {"C", "KeyC", 0x06}, {"D", "KeyD", 0x07}, {"E", "KeyE", 0x08},
     {"F", "KeyF", 0x09}, {"G", "KeyG", 0x0A}, {"H", "KeyH", 0x0B}, {"I", "KeyI", 0x0C}, {"J", "KeyJ", 0x0D},
@@ -37,7 +37,8 @@ constexpr KeyPlace kKeyPlaces[] = {
     {"Keypad 4", "Numpad4", 0x5C}, {"Keypad 5", "Numpad5", 0x5D}, {"Keypad 6", "Numpad6", 0x5E},
     {"Keypad 7", "Numpad7", 0x5F}, {"Keypad 8", "Numpad8", 0x60}, {"Keypad 9", "Numpad9", 0x61},
     {"Keypad 0", "Numpad0", 0x62}, {"Keypad .", "NumpadDecimal", 0x63},
-    {"Application", "ContextMenu", 0x65},
+    {"Application", "ContextMenu", 0x65}, {"Keypad =", "NumpadEqual", 0x67}, {"Keypad ,", "NumpadComma", 0x85},
+    {"Keypad #", "NumpadHash", 0xCC},
     {"Left Ctrl", "ControlLeft", 0xE0}, {"Left Shift", "ShiftLeft", 0xE1}, {"Left Alt", "AltLeft", 0xE2},
     {"Left GUI", "MetaLeft", 0xE3}, {"Right Ctrl", "ControlRight", 0xE4}, {"Right Shift", "ShiftRight", 0xE5},
     {"Right Alt", "AltRight", 0xE6}, {"Right GUI", "MetaRight", 0xE7},
@@ -49,14 +50,6 @@ constexpr PadButton kPadButtons[] = {
     {"leftstick", 10}, {"rightstick", 11}, {"dpup", 12}, {"dpdown", 13}, {"dpleft", 14}, {"dpright", 15}, {"guide", 16},
 };
 
-// SDL's way: letters in either case are the same.
-bool same_name(std::string_view a, const char* b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [&](char x, char y) {
-               return lower(x) == lower(y);
-           });
-}
-
 template <typename Row, std::size_t size, typename Matches>
 std::optional<int> index_of(const Row (&rows)[size], Matches matches) {
     const auto row = std::find_if(std::begin(rows), std::end(rows), matches);
@@ -65,6 +58,11 @@ std::optional<int> index_of(const Row (&rows)[size], Matches matches) {
 }
 
 }  // namespace
+
+bool same_name(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [&](char x, char y) { return lower(x) == lower(y); });
+}
 
 std::span<const KeyPlace> key_places() { return kKeyPlaces; }
 

@@ -30,5 +30,7 @@ std::span<const PadButton> pad_buttons();
 std::optional<int> key_place_named(std::string_view name);
 std::optional<int> key_place_coded(std::string_view code);
 std::optional<int> pad_button_named(std::string_view name);
+// Whether two names are the same as SDL matches them: letters in either case alike.
+bool same_name(std::string_view a, std::string_view b);
 
 }  // namespace zym

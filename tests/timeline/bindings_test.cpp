@@ -12,7 +12,7 @@ namespace {
 
 TEST(KeyMap, GivesTheGamesKeysByKeyCodeAndPadIndexAsBound) {
     Bindings bound;
-    bound.bind_keys(GameKey::fire, {"Space", "F3"});
+    bound.bind_keys(GameKey::fire, {"Space", "F3", "Keypad ,", "Keypad #"});
     bound.bind_keys(GameKey::pause, {"P"});
     bound.bind_keys(GameKey::code, {});
     bound.bind_buttons(GameKey::fire, {"b", "rightshoulder"});
@@ -23,10 +23,13 @@ TEST(KeyMap, GivesTheGamesKeysByKeyCodeAndPadIndexAsBound) {
         const char* code;
         KeyPress by_default, as_bound;
     } cases[] = {
-        {"ArrowUp", up, none},  // fire is Space and F3 now
+        {"ArrowUp", up, none},  // fire has other keys now
         {"Numpad8", up, none},
         {"Space", none, up},  // no longer typed
         {"F3", {key::function(3), 0}, up},
+        {"NumpadComma", none, up},  // keys named with the file's '#' and ','
+        {"NumpadHash", none, up},
+        {"NumpadEqual", none, none},
         {"ArrowLeft", {key::kLeft, 0}, {key::kLeft, 0}},
         {"Numpad6", {key::kRight, 0}, {key::kRight, 0}},
         {"F1", f1, none},
