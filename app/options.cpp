@@ -66,6 +66,9 @@ CommandLine parse_command_line(int argc, char** argv) {
         if (found == ':') throw UsageError("option '" + given + "' needs a value");
         if (found < 1 || found > kOptionCount) throw UsageError("unknown or ambiguous option '" + given + "'");
         const Option& option = kOptions[found - 1];
+        // An empty file name or number is no choice made: saying nothing would play on
+        // as if the option were not there.
+        if (optarg && !*optarg) throw UsageError("option '--" + std::string(option.name) + "' has an empty value");
         if (option.take) option.take(line, optarg);
         else give_setting(line, option, optarg);
     }
