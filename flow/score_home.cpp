@@ -14,9 +14,8 @@ std::string prepare_player_score_file() { return prepare_score_file_in(files::pl
 
 std::string prepare_score_file_in(const std::filesystem::path& folder) {
     namespace fs = std::filesystem;
+    make_player_folder(folder);
     std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) throw std::runtime_error("cannot make " + files::utf8(folder) + ": " + error.message());
     const std::string file = files::utf8(folder / kHighScoreFile);
     if (!fs::exists(folder / kHighScoreFile, error)) {
         try {

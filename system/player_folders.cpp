@@ -17,6 +17,17 @@ std::filesystem::path xdg_folder(const char* xdg, const char* home, const char* 
     return {};
 }
 
+// Makes `folder` after the folders missing above it, each 0700; a failure in `error`.
+void make_folders(const std::filesystem::path& folder, std::error_code& error) {
+    namespace fs = std::filesystem;
+    if (fs::is_directory(folder, error)) return;
+    if (folder.has_relative_path() && folder.has_parent_path()) {
+        make_folders(folder.parent_path(), error);
+        if (error) return;
+    }
+    if (fs::create_directory(folder, error)) fs::permissions(folder, fs::perms::owner_all, error);
+}
+
 }  // namespace
 
 std::filesystem::path xdg_data_folder(const char* xdg_data_home, const char* home) {
@@ -36,6 +47,12 @@ std::filesystem::path xdg_config_folder(const char* xdg_config_home, const char*
 std::filesystem::path app_data_folder(const wchar_t* app_data) {
     if (!app_data || !*app_data) throw std::runtime_error("APPDATA does not say where the player's data folder is");
     return std::filesystem::path(app_data) / L"zymborks";
+}
+
+void make_player_folder(const std::filesystem::path& folder) {
+    std::error_code error;
+    make_folders(folder, error);
+    if (error) throw std::runtime_error("cannot make " + files::utf8(folder) + ": " + error.message());
 }
 
 std::string player_settings_file() {

@@ -2,7 +2,7 @@
 // Where the player's own files live, the best score and the settings: the player's data
 // and settings folders, as each system names them. The rules are pure functions of the
 // environment's values; player_data_folder() and the rest apply this system's rule to
-// this process's environment.
+// this process's environment, and make_player_folder() makes the folders.
 #include <filesystem>
 #include <string>
 
@@ -18,6 +18,11 @@ std::filesystem::path xdg_config_folder(const char* xdg_config_home, const char*
 // %APPDATA%\zymborks, for the best score and the settings alike. Throws
 // std::runtime_error when it is unset.
 std::filesystem::path app_data_folder(const wchar_t* app_data);
+
+// Makes `folder` and those missing above it, each for the player alone (0700, as XDG
+// asks); folders already there are left as they are. Throws std::runtime_error naming
+// the folder on failure.
+void make_player_folder(const std::filesystem::path& folder);
 
 // The settings file zymborks.conf in the player's settings folder of this system
 // (files::player_settings_folder()); empty when the environment names none.

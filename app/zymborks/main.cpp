@@ -4,6 +4,7 @@
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <stdexcept>
 
 #include "app/options.hpp"
 #include "app/settings.hpp"
@@ -70,9 +71,22 @@ int run(const zym::Settings& settings, const std::string& score_file, zym::Recor
     return zym::run_program(game);
 }
 
+// The player's folders made the first time: the data folder with the best score's file,
+// and the settings folder, empty, so that --print-config can be saved in it. The settings
+// file is the player's choice, so a settings folder that cannot be made is only said.
+std::string prepare_player_folders() {
+    const std::string score_file = zym::prepare_player_score_file();
+    try {
+        zym::make_player_folder(zym::files::player_settings_folder());
+    } catch (const std::runtime_error& e) {
+        std::cerr << "zymborks: " << e.what() << "\n";
+    }
+    return score_file;
+}
+
 // The best score's file and the recording made ready, the game played; its status.
 int play(const zym::CommandLine& line, const zym::Settings& settings) {
-    const std::string score_file = line.here ? zym::kHighScoreFile : zym::prepare_player_score_file();
+    const std::string score_file = line.here ? zym::kHighScoreFile : prepare_player_folders();
     std::optional<zym::RecordingFile> record;
     if (!line.record.empty()) {
         try {

@@ -167,6 +167,7 @@ TEST_F(InstalledGame, PlaysFromTheMenuWithTheGamesOwnKeyRepeat) {
     fs::current_path(root_);
     fs::create_directories("data");
     setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);  // the settings folder made here too
     ASSERT_EQ(run_command("xset r off").status, 0);
     ASSERT_NE(run_command("xset q").out.find("auto repeat:  off"), std::string::npos);
     Child game({program("zymborks"), "--home", "--mute", "--record", "game.sim"});
@@ -268,9 +269,12 @@ TEST_F(InstalledGame, AtHomeKeepsTheBestScoreInTheDataFolderAndPlaysWithThePlaye
     EXPECT_EQ(read_text(home + "/.local/share/zymborks/ZYMBORHI.DAT"), "0\r\n");
     EXPECT_TRUE(fs::is_empty(root_ + "/empty"));
 
+    // The settings folder too, the player's alone, so that a file can be saved in it.
+    EXPECT_EQ(fs::status(home + "/.config/zymborks").permissions(), fs::perms::owner_all);
+    EXPECT_TRUE(fs::is_empty(home + "/.config/zymborks"));
+
     // A settings file binding Space to fire and A to left: the recording holds the
     // game's own keys, which the simulator replays.
-    fs::create_directories(home + "/.config/zymborks");
     std::ofstream(home + "/.config/zymborks/zymborks.conf")
         << "# mine\nkey.fire = Space\nkey.left = A, Left\nmute = yes\n";
     EXPECT_TRUE(pause_line_shown(

@@ -283,6 +283,7 @@ TEST(WindowRecording, NeverWritesIntoTheBestScoreNorIntoAnythingButAFile) {
     }
     // By default (and with --home), the best score in the data folder is the one kept safe.
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);  // the settings folder made here too
     std::filesystem::create_directory("zymborks");
     TempDir::write("zymborks/ZYMBORHI.DAT", "90\r\n");
     for (const char* where : {"", " --home"}) {
@@ -291,6 +292,7 @@ TEST(WindowRecording, NeverWritesIntoTheBestScoreNorIntoAnythingButAFile) {
         EXPECT_EQ(TempDir::read("zymborks/ZYMBORHI.DAT"), "90\r\n");
     }
     unsetenv("XDG_DATA_HOME");
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

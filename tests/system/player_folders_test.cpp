@@ -1,6 +1,6 @@
 // The best score in the player's data folder (the default): where it goes, the first
-// run's folder and file, and failures that name the path; where the settings file is;
-// the same folders by the Windows rule.
+// run's folders and file, the player's alone, and failures that name the path; where the
+// settings file is; the same folders by the Windows rule.
 #include "flow/score_home.hpp"
 #include "system/player_folders.hpp"
 
@@ -79,6 +79,25 @@ TEST(HomeScoreFile, KeepsAFileThatIsThere) {
     TempDir::write("data/zymborks/ZYMBORHI.DAT", "4560\r\n");
     prepare_home_score_file((dir.path() / "data").c_str(), nullptr);
     EXPECT_EQ(TempDir::read("data/zymborks/ZYMBORHI.DAT"), "4560\r\n");
+}
+
+TEST(HomeScoreFile, FoldersMadeAreThePlayersAloneAndThoseThereAreLeftAsTheyAre) {
+    TempDir dir;
+    fs::create_directory("shared");
+    fs::permissions("shared", fs::perms(0755));
+    make_player_folder(dir.path() / "shared/config/zymborks");
+    make_player_folder(dir.path() / "shared/config/zymborks");  // there already: nothing to do
+    make_player_folder("relative/zymborks");
+    const std::pair<const char*, fs::perms> folders[] = {
+        {"shared", fs::perms(0755)},
+        {"shared/config", fs::perms(0700)},
+        {"shared/config/zymborks", fs::perms(0700)},
+        {"relative", fs::perms(0700)},
+        {"relative/zymborks", fs::perms(0700)},
+    };
+    for (const auto& [folder, perms] : folders) EXPECT_EQ(fs::status(folder).permissions(), perms) << folder;
+    prepare_home_score_file((dir.path() / "data").c_str(), nullptr);
+    EXPECT_EQ(fs::status("data/zymborks").permissions(), fs::perms(0700));
 }
 
 TEST(HomeScoreFile, FailuresNameThePath) {
