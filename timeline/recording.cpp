@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "system/output_file.hpp"
 #include "timeline/timeline.hpp"
 
 namespace zym {
@@ -146,19 +147,7 @@ std::optional<ScoreFileState> stated_score_file(std::string_view words) {
 }
 
 RecordingFile::RecordingFile(const std::string& path, const std::string& score_path) : out_(this) {
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) {
-        // A new file: under the best score's own name, the game would read it as its score.
-        if (!fs::exists(score_path, error) && fs::weakly_canonical(path, error) == fs::weakly_canonical(score_path, error))
-            throw RecordingRefused("will not record into " + path + ": it is the best-score file " + score_path);
-    } else if (error) {
-        throw RecordingRefused("cannot write " + path + ": " + error.message());
-    } else if (status.type() != fs::file_type::regular) {
-        throw RecordingRefused("cannot record into " + path + ": not a regular file");
-    } else if (fs::equivalent(path, score_path, error)) {
-        throw RecordingRefused("will not record into " + path + ": it is the best-score file " + score_path);
-    }
+    check_output_file(path, score_path, "record into");
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) throw RecordingRefused("cannot write " + path + ": " + std::strerror(errno));
 }

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "services/platform.hpp"
+#include "system/output_file.hpp"
 
 namespace zym {
 
@@ -51,13 +52,10 @@ std::optional<ScoreFileState> stated_score_file(std::string_view words);
 std::function<void()> record_score_file_reads(std::ostream& out, Platform& clock, const std::string& path,
                                               std::string_view version);
 
-// The file a recording goes to. Refused with RecordingRefused before anything is written:
-// the high-score file itself (the same file by device and inode, through any path or
-// link), and anything but a regular file or a new one (a FIFO, a device, a folder).
-class RecordingRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// The file a recording goes to. Refused with RecordingRefused before anything is written
+// where check_output_file refuses it (system/output_file.hpp): the high-score file under
+// any name, and anything but a regular file or a new one.
+using RecordingRefused = OutputRefused;
 
 class RecordingFile : private std::streambuf {
 public:

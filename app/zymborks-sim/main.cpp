@@ -5,12 +5,14 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "backends/sim/media.hpp"
 #include "backends/sim/sim_platform.hpp"
 #include "flow/program.hpp"
 #include "play/game.hpp"
+#include "system/output_file.hpp"
 #include "version.hpp"
 
 namespace {
@@ -87,11 +89,14 @@ constexpr const char* kHelp =
     "  TIME shot FILE   the picture at that moment, as a 640 x 480 PNG\n"
     "  TIME state FILE  the game's variables, as name value lines\n"
     "  TIME end         stop the run\n"
+    "No FILE may be ZYMBORHI.DAT by any name or link, nor anything but a regular file or\n"
+    "a new one.\n"
     "zymborks --record FILE writes such a script from a game played in the window.\n"
     "\n"
     "Exit status: 0 at end, at the last event or when the game is quit; 1 after the\n"
-    "game's fatal error (reported on standard error too); 2 for a bad command line or a\n"
-    "script that cannot be read.\n";
+    "game's fatal error (reported on standard error too); 2 for a bad command line, a\n"
+    "script that cannot be read or an output that may not be written, before anything\n"
+    "is written.\n";
 
 // The folder's high-score file is what the recorded game read `when` ("at its start",
 // "at 1234.5 ms"), or is made so with `overwrite`; otherwise false, having said why.
@@ -169,6 +174,29 @@ bool read_events(const std::string& path, std::vector<zym::ScriptEvent>& events,
     return false;
 }
 
+// Every file the run is to write (the sound, each shot and state) is looked at before any
+// is written and before the high-score file is touched: false, having named the first that
+// may not be written (the best-score file under any name, anything but a regular file or
+// a new one).
+bool outputs_allowed(const std::vector<zym::ScriptEvent>& events, const Arguments& args) {
+    const auto allowed = [](const std::string& path, const std::string& where) {
+        try {
+            zym::check_output_file(path, zym::kHighScoreFile, "write");
+            return true;
+        } catch (const zym::OutputRefused& e) {
+            std::cerr << "zymborks-sim: " << where << e.what() << "\n";
+            return false;
+        }
+    };
+    if (!args.wav_path.empty() && !allowed(args.wav_path, "")) return false;
+    std::set<std::string> looked_at;
+    for (const zym::ScriptEvent& event : events)
+        if (!event.file.empty() && looked_at.insert(event.file).second &&
+            !allowed(event.file, args.script_path + ": line " + std::to_string(event.line) + ": "))
+            return false;
+    return true;
+}
+
 // A recording is replayed from what its game read at its start; what differs from the
 // game or the recording's end is said first. False when the folder's file does not agree.
 bool ready_to_replay(const zym::Recording& recording, const Arguments& args) {
@@ -218,7 +246,7 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = parse_command_line(argc, argv, args)) return *status;
     std::vector<zym::ScriptEvent> events;
     std::optional<zym::Recording> recording;
-    if (!read_events(args.script_path, events, recording)) return 2;
+    if (!read_events(args.script_path, events, recording) || !outputs_allowed(events, args)) return 2;
     if (recording && !ready_to_replay(*recording, args)) return 2;
     return run(std::move(events), args);
 }

@@ -48,9 +48,9 @@ std::vector<std::uint8_t> png_of(int width, int height, std::uint8_t colour_type
     return png;
 }
 
-// A write to `path` failed with `error`: what it left there is removed, where it is a
-// file, so nothing half written stays behind (a device such as /dev/full stays, of
-// course), and the failure is reported.
+// A write to `path` failed with `error`: what it left there is removed, so nothing half
+// written stays behind, and the failure is reported. Only a file is removed: the outputs
+// are files or new names when the run begins, and whatever took a name's place since stays.
 [[noreturn]] void write_failed(const std::string& path, int error) {
     const std::string reason = std::strerror(error);
     std::error_code ignored;

@@ -1,6 +1,7 @@
 // zymborks-sim as a program: scripted games from start to game over and to a second
 // wave, the same bytes from the same script, and its exit statuses.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -172,6 +173,9 @@ TEST_F(SimRunTest, ARecordingReplaysEveryReadOfTheBestScoreWithWhatItHeldThen) {
     EXPECT_EQ(state("after.txt")["high_score"], "500");
 }
 
+// zymborks-sim given 10 s, so that a run that would hang fails instead.
+const std::string kTimedSim = "timeout -s KILL 10 " + std::string(ZYM_SIM);
+
 TEST_F(SimRunTest, EndlessInputAndFailedOutputsAreRefusedCleanly) {
     std::string errors;
     EXPECT_EQ(sim("/dev/zero", &errors), 2);
@@ -193,6 +197,52 @@ TEST_F(SimRunTest, EndlessInputAndFailedOutputsAreRefusedCleanly) {
     EXPECT_NE(TempDir::read("errors.txt").find("cannot write a.wav: File too large"), std::string::npos);
     EXPECT_FALSE(std::ifstream("a.wav"));
     EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "0\r\n");
+}
+
+// The run's outputs, as the sound, a picture or a state: the best-score file under any
+// name, and anything but a regular file or a new name, are refused before anything is
+// written, even before a recording's best score is put in place.
+TEST_F(SimRunTest, OutputsOnTheBestScoreOrIntoAnythingButAFileAreRefusedBeforeAnythingIsWritten) {
+    TempDir::write("ZYMBORHI.DAT", "750\r\n");
+    std::filesystem::create_directory("folder");
+    std::filesystem::create_symlink("ZYMBORHI.DAT", "link.png");
+    std::filesystem::create_symlink("ZYMBORHI.DAT", "dangling.png");
+    std::filesystem::create_hard_link("ZYMBORHI.DAT", "hard.png");
+    ASSERT_EQ(mkfifo("fifo.png", 0600), 0);
+    const std::string header = "# zymborks 1.0.0 recording; ZYMBORHI.DAT held: 0%0D%0A\n";
+    const std::string best = "it is the best-score file", no_file = "not a regular file";
+    const struct {
+        std::string path, says;
+        bool score_missing;  // the output would be the best score's new file
+    } cases[] = {
+        {"ZYMBORHI.DAT", best, false},
+        {"./ZYMBORHI.DAT", best, false},
+        {"folder/../ZYMBORHI.DAT", best, false},
+        {(dir.path() / "ZYMBORHI.DAT").string(), best, false},
+        {"link.png", best, false},
+        {"hard.png", best, false},
+        {"ZYMBORHI.DAT", best, true},
+        {"dangling.png", best, true},
+        {"fifo.png", no_file, false},
+        {"/dev/null", no_file, false},
+        {"folder", no_file, false},
+    };
+    for (const auto& c : cases) {
+        for (const std::string verb : {"wav", "shot", "state"}) {
+            const std::string wav = verb == "wav" ? c.path : "ok.wav";
+            const std::string dump = verb == "wav" ? "" : "11000 " + verb + " " + c.path + "\n";
+            TempDir::write("run.sim", header + "9500 key F2\n10000 shot ok.png\n10000 state ok.txt\n" + dump + "12000 end\n");
+            if (c.score_missing) std::filesystem::rename("ZYMBORHI.DAT", "kept.dat");
+            std::string errors;
+            EXPECT_EQ(sim("run.sim --score-from-recording --wav " + wav, &errors, kTimedSim), 2) << verb << " " << c.path;
+            EXPECT_NE(errors.find(c.path + ": " + c.says), std::string::npos) << verb << ": " << errors;
+            EXPECT_EQ(std::filesystem::exists("ZYMBORHI.DAT"), !c.score_missing) << verb << " " << c.path;
+            if (c.score_missing) std::filesystem::rename("kept.dat", "ZYMBORHI.DAT");
+            EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "750\r\n") << verb << " " << c.path;
+            for (const char* output : {"ok.wav", "ok.png", "ok.txt"}) EXPECT_FALSE(std::filesystem::exists(output)) << output;
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_directory("folder"));
 }
 
 // Games that end at the same time on one folder: the highest score is kept, and no run

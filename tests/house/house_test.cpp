@@ -45,7 +45,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"play", {"services", "scene"}},
     {"system", {"services"}},
     {"flow", {"services", "scene", "play", "system"}},
-    {"timeline", {"services"}},
+    {"timeline", {"services", "system"}},
     {"backends/sdl", {"services", "timeline"}},
     {"backends/sim", {"services", "timeline"}},
     {"backends/web", {"services", "timeline"}},
