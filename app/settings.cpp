@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <istream>
 #include <optional>
@@ -17,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "system/regular_file.hpp"
 #include "timeline/key_places.hpp"
 
 namespace zym {
@@ -294,18 +294,15 @@ void read_settings_file(const std::string& path, bool named, Settings& settings,
         if (named) errors << path << ": cannot read: " << std::strerror(ENOENT) << '\n';
         return;
     }
-    if (status.type() == fs::file_type::directory) {
-        errors << path << ": cannot read: " << std::strerror(EISDIR) << '\n';
-        return;
-    }
     // Read whole before any of it counts: a file that fails halfway changes nothing.
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    if (!file || (!(text << file.rdbuf()) && file.peek() != std::ifstream::traits_type::eof())) {
-        errors << path << ": cannot read: " << std::strerror(errno) << '\n';
+    std::string text;
+    try {
+        text = read_regular_file(path, kLongestSettingsFile);
+    } catch (const std::runtime_error& e) {
+        errors << path << ": cannot read: " << e.what() << '\n';
         return;
     }
-    std::istringstream lines(text.str());
+    std::istringstream lines(std::move(text));
     read_settings(lines, path, settings, errors);
 }
 

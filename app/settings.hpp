@@ -6,6 +6,7 @@
 // Keys go by SDL's names, their '#' and ',' (the file's own) by the words Hash and Comma:
 // "Keypad Comma". Yes and no are read in any case, as names are.
 // Nothing here depends on the window's library, so that the page reads the same.
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <optional>
@@ -53,8 +54,11 @@ std::string set_setting(Settings& settings, const std::string& name, const std::
 // what it quotes of the line is cut to 80 characters, any control or invisible character
 // and any byte of no UTF-8 character escaped as \xNN.
 void read_settings(std::istream& text, const std::string& name, Settings& settings, std::ostream& errors);
-// The same from the file at `path`. A missing file is no error unless `named` (the player
-// gave it); a file that cannot be read is one line on `errors`, and nothing changes.
+// The same from the file at `path`, which must be a regular file of at most
+// kLongestSettingsFile bytes (system/regular_file.hpp: a FIFO is never waited on). A
+// missing file is no error unless `named` (the player gave it); a file that cannot be
+// read is one line on `errors`, and nothing changes.
+constexpr std::uint64_t kLongestSettingsFile = 64u << 10;
 void read_settings_file(const std::string& path, bool named, Settings& settings, std::ostream& errors);
 // The same from the query of a page's address ("?volume=50&key.fire=Space"): each item
 // between '&'s, its '+'s and %XX escapes decoded as the browser encodes them, is read as

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "system/output_file.hpp"
+#include "system/regular_file.hpp"
 #include "timeline/timeline.hpp"
 
 namespace zym {
@@ -70,17 +71,13 @@ ScoreFileState score_file_state(const std::string& path) {
     const fs::file_status status = fs::status(path, error);
     if (status.type() == fs::file_type::not_found) return {ScoreFileState::Kind::missing, ""};
     if (error) return {ScoreFileState::Kind::unreadable, error.message()};
-    // Looked at before it is opened, so that a FIFO is not waited on.
+    // A folder is no regular file here either, as recordings have always said.
     if (status.type() != fs::file_type::regular) return {ScoreFileState::Kind::unreadable, "not a regular file"};
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return {ScoreFileState::Kind::unreadable, std::strerror(errno)};
-    ScoreFileState state{ScoreFileState::Kind::held, ""};
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) state.text.append(buffer, n);
-    if (std::ferror(file)) state = {ScoreFileState::Kind::unreadable, std::strerror(errno)};
-    std::fclose(file);
-    return state;
+    try {
+        return {ScoreFileState::Kind::held, read_regular_file(path, kLongestScoreFileState)};
+    } catch (const std::runtime_error& e) {
+        return {ScoreFileState::Kind::unreadable, e.what()};
+    }
 }
 
 std::string describe(const ScoreFileState& state) {

@@ -26,6 +26,10 @@ struct ScoreFileState {
     bool operator==(const ScoreFileState&) const = default;
 };
 
+// The most of the high-score file a state holds: far more than a score, and little enough
+// that a recording's line holding it stays short. A longer file is one that could not be
+// read ("larger than 64 KiB").
+constexpr std::size_t kLongestScoreFileState = 64u << 10;
 // The file at `path` as it stands now (a FIFO or a device in its place is not waited on).
 ScoreFileState score_file_state(const std::string& path);
 // A few words for a message: "750", "an empty file", "no file", ...

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/temp_dir.hpp"
+#include "system/file_system.hpp"
 #include "timeline/key_places.hpp"
 
 namespace zym::testing {
@@ -228,21 +229,33 @@ TEST(SettingsFile, PrintedSettingsReadBackAsTheyWere) {
 TEST(SettingsFile, MissingAndUnreadableFilesKeepTheDefaults) {
     TempDir dir;
     const std::string defaults = settings_text(Settings{});
+    files::FaultPlan failing_read{{{"read", EIO}}};
     const struct {
         const char* path;
         bool named;  // given with --config
         std::string error;
+        files::FaultPlan* faults = nullptr;
     } cases[] = {
         {"absent.conf", false, ""},
         {"absent.conf", true, "absent.conf: cannot read: No such file or directory\n"},
         {"folder.conf", false, "folder.conf: cannot read: Is a directory\n"},
-        {"/dev/null", true, ""},  // nothing set: the defaults
+        // Only a regular file is read: a device would never end, or hold nothing.
+        {"/dev/zero", true, "/dev/zero: cannot read: not a regular file\n"},
+        {"/dev/urandom", true, "/dev/urandom: cannot read: not a regular file\n"},
+        {"/dev/null", true, "/dev/null: cannot read: not a regular file\n"},
+        {"big.conf", true, "big.conf: cannot read: larger than 64 KiB\n"},
+        {"/proc/self/mem", true, "/proc/self/mem: cannot read: Input/output error\n"},
+        {"mine.conf", true, "mine.conf: cannot read: Input/output error\n", &failing_read},
     };
     std::filesystem::create_directory("folder.conf");
+    TempDir::write("big.conf", "volume = 40\n" + std::string(kLongestSettingsFile, '#'));
+    TempDir::write("mine.conf", "volume = 40\n");
     for (const auto& c : cases) {
         Settings settings;
         std::ostringstream errors;
+        files::set_faults(c.faults);
         read_settings_file(c.path, c.named, settings, errors);
+        files::set_faults(nullptr);
         EXPECT_EQ(errors.str(), c.error) << c.path;
         EXPECT_EQ(settings_text(settings), defaults) << c.path;
     }

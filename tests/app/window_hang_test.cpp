@@ -1,7 +1,8 @@
 // Servers that accept the connection and never answer, and the signals that end a
 // program: the real window either ends saying which display does not answer, falls back
-// to one that does, or plays silently, all within the bound; and SIGTERM, SIGINT or
-// SIGHUP end it within a second whatever it is doing, the recording whole.
+// to one that does, or plays silently, all within the bound; SIGTERM, SIGINT or SIGHUP
+// end it within a second whatever it is doing, the recording whole; and a settings file
+// that never ends is refused at once.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -183,6 +184,20 @@ TEST_F(WindowHang, AnEndSignalEndsTheGameWithinASecondWhateverItDoes) {
         // It was where the case says: each key was handed over.
         for (const char* key : c.keys)
             EXPECT_NE(read_text("game.sim").find(std::string(" key ") + key + "\n"), std::string::npos) << key;
+    }
+}
+
+// A settings file that would never end, or never begin, is refused at once: the game
+// says so and goes on with the defaults, as --print-config shows.
+TEST(SettingsThatNeverEnd, AreRefusedAtOnce) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo("fifo.conf", 0600), 0);
+    for (const char* endless : {"fifo.conf", "/dev/zero", "/dev/urandom"}) {
+        const Ran ran = run_command("timeout -s KILL 10 '" + std::string(ZYM_GAME) + "' --print-config --config " + endless +
+                                    " 2>errors.txt");
+        EXPECT_EQ(ran.status, 0) << endless;
+        EXPECT_NE(ran.out.find("volume = 100"), std::string::npos) << endless;
+        EXPECT_EQ(read_text("errors.txt").find(std::string(endless) + ": cannot read: not a regular file\n"), 0u);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "backends/sim/script.hpp"
+#include "support/temp_dir.hpp"
 
 namespace zym {
 namespace {
@@ -55,6 +56,18 @@ TEST(RecordingText, TheFirstLineAndEveryLaterReadAreReadBack) {
     std::optional<Recording> none;
     EXPECT_EQ(parse_script(plain, &none).size(), 2u);
     EXPECT_FALSE(none);
+}
+
+// What the game read is stated whole up to 64 KiB, far more than a score, so that a
+// recording's first line stays short; a longer file is one that could not be read.
+TEST(RecordingText, TheHighScoreFileIsStatedUpTo64KiB) {
+    testing::TempDir dir;
+    const std::string longest(kLongestScoreFileState, '7');
+    testing::TempDir::write("longest.dat", longest);
+    testing::TempDir::write("longer.dat", longest + "7");
+    EXPECT_EQ(score_file_state("longest.dat"), (ScoreFileState{ScoreFileState::Kind::held, longest}));
+    EXPECT_EQ(score_file_state("longer.dat"), (ScoreFileState{ScoreFileState::Kind::unreadable, "larger than 64 KiB"}));
+    EXPECT_EQ(score_file_state("/dev/zero"), (ScoreFileState{ScoreFileState::Kind::unreadable, "not a regular file"}));
 }
 
 TEST(RecordingText, ACutRecordingEndsAtItsLastWholeLine) {
