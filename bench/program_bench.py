@@ -8,8 +8,9 @@ title's phases cost under 1 % of a core, and the floor's own figure can halve fr
 run to the next, so three runs moved the point table's ratio by a third). Then,
 from one run at scale 2: presents, the time from a key-down to the picture showing it,
 the pace of the title's waits, the lettered notes in the sound the device played, and
-peak memory. Last, the peak memory of zymborks-sim writing the WAV of a 15-minute run, and
-what reading a long typed text costs it.
+peak memory. Last, the peak memory of zymborks-sim writing the WAV of a 15-minute run,
+what reading a long typed text costs it, and how long it takes to read the longest
+script, 256 MiB of blank lines.
 
     program_bench.py ZYMBORKS ZYMBORKS_SIM BARE_WINDOW"""
 import os
@@ -248,17 +249,24 @@ def main():
                                check=True, capture_output=True, text=True)
         sim_peak_kb = int(timed.stderr.split()[-1])
 
-        # A script typing 10 MB of text, read and left at once: what reading it costs
-        # beyond an empty script, a character.
+        # A script typing 1 MB of text (near the longest line a script may have), read and
+        # left at once: what reading it costs beyond an empty script, a character.
         def script_peak_kb(text):
             with open(os.path.join(work, "typed.sim"), "w") as f:
                 f.write(text)
             timed = subprocess.run(["/usr/bin/time", "-f", "%M", SIM, "typed.sim"], cwd=work, check=True,
                                    capture_output=True, text=True)
             return int(timed.stderr.split()[-1])
-        typed_chars = 10_000_000
+        typed_chars = 1_000_000
         typed_bytes = (script_peak_kb("0 end\n1 type " + "x" * typed_chars + "\n") -
                        script_peak_kb("0 end\n")) * 1024 / typed_chars
+        # The longest script there may be, 256 MiB, of blank lines: its parse is linear.
+        with open(os.path.join(work, "blank.sim"), "w") as f:
+            f.write("\n" * (256 << 20))
+        start = time.monotonic()
+        subprocess.run([SIM, "blank.sim"], cwd=work, check=True)
+        blank_seconds = time.monotonic() - start
+        os.remove(os.path.join(work, "blank.sim"))
 
         print()
         print("%-62s %-22s %s" % ("figure, scale 2", "target", "measured"))
@@ -282,7 +290,8 @@ def main():
             ("peak memory, zymborks-sim --wav, 15-minute run", "<= 20 MB",
              "%.1f MB (WAV %.0f MB)" % (sim_peak_kb / 1024,
                                        os.path.getsize(os.path.join(work, "long.wav")) / 1e6)),
-            ("memory reading a script's type text of 10 MB, a character", "a few bytes", "%.1f bytes" % typed_bytes),
+            ("memory reading a script's type text of 1 MB, a character", "a few bytes", "%.1f bytes" % typed_bytes),
+            ("zymborks-sim reading 256 MiB of blank lines", "<= 5 s", "%.2f s" % blank_seconds),
         ]
         for row in rows:
             print("%-62s %-22s %s" % row)

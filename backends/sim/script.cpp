@@ -1,21 +1,51 @@
 #include "backends/sim/script.hpp"
 
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sstream>
+#include <string_view>
 
+#include "system/regular_file.hpp"
 #include "timeline/key_names.hpp"
 
 namespace zym {
 
 namespace {
 
-// A bad token as an error message shows it: its first 80 characters.
-std::string shown(const std::string& token) { return token.size() <= 80 ? token : token.substr(0, 80) + "..."; }
+// What separates a line's fields: the blanks of the C locale (a line holds no '\n').
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-Nanos parse_time(const std::string& text, int line) {
+// A line's fields, one at a time.
+class Fields {
+public:
+    explicit Fields(std::string_view line) : rest_(line) {}
+    // The next field; empty when none is left.
+    std::string_view next() {
+        skip_blanks();
+        std::size_t end = 0;
+        while (end < rest_.size() && !blank(rest_[end])) ++end;
+        const std::string_view field = rest_.substr(0, end);
+        rest_.remove_prefix(end);
+        return field;
+    }
+    // The rest of the line, from its next field on.
+    std::string_view rest() {
+        skip_blanks();
+        return rest_;
+    }
+
+private:
+    void skip_blanks() {
+        while (!rest_.empty() && blank(rest_.front())) rest_.remove_prefix(1);
+    }
+    std::string_view rest_;
+};
+
+// A bad token as an error message shows it: its first 80 characters.
+std::string shown(std::string_view token) {
+    return token.size() <= 80 ? std::string(token) : std::string(token.substr(0, 80)) + "...";
+}
+
+Nanos parse_time(std::string_view text, int line) {
     // A decimal number of milliseconds with at most six decimals: whole nanoseconds,
     // counted in integers so that every such time is kept exactly. Ten years of virtual
     // time (of 365.25 days) are more than any run needs, and would take days to run.
@@ -42,39 +72,48 @@ Nanos parse_time(const std::string& text, int line) {
 
 // What a recording's comment line states after its time or version: a path, then what
 // the high-score file held there; nullopt when the comment states no such thing.
-std::optional<ScoreFileState> stated_after_path(std::istringstream& fields, int line) {
-    std::string path, words;
-    fields >> path;
-    std::getline(fields >> std::ws, words);
+std::optional<ScoreFileState> stated_after_path(Fields& fields, int line) {
+    fields.next();
     try {
-        return stated_score_file(words);
+        return stated_score_file(fields.rest());
     } catch (const std::invalid_argument& e) {
         throw ScriptError(line, std::string("the high-score file's bytes are ") + e.what());
     }
 }
 
-// A comment line, its first field `first` read: a recording's first line ("# zymborks
-// VERSION recording; ...") makes `recorded`, and in a recording "# TIME ..." at each
-// read of the high-score file is a score_file event; other comments are the reader's own.
-std::optional<ScriptEvent> read_comment(const std::string& first, std::istringstream& fields, int line,
-                                        std::optional<Recording>& recorded) {
-    std::string word, version, kind;
-    if (first != "#" || !(fields >> word)) return std::nullopt;
-    if (line == 1 && word == "zymborks" && fields >> version >> kind && kind == "recording;") {
-        const std::optional<ScoreFileState> start = stated_after_path(fields, line);
-        if (!start) throw ScriptError(line, "a recording's first line names what the high-score file held");
-        recorded = Recording{version, *start};
-        return std::nullopt;
-    }
-    if (!recorded || !std::isdigit(static_cast<unsigned char>(word[0]))) return std::nullopt;
-    const std::optional<ScoreFileState> read = stated_after_path(fields, line);
-    if (!read) return std::nullopt;
-    ScriptEvent event;
-    event.line = line;
-    event.time = parse_time(word, line);
-    event.kind = ScriptEvent::Kind::score_file;
-    event.score_file = *read;
-    return event;
+// Whether a first line is meant as a recording's: a comment that begins "zymbork" after
+// its "#" and any blanks, or that holds "recording;", both in any case. One byte damaged
+// in a recording's first line leaves one of the two, so that it is refused rather than
+// played as a plain script.
+bool claims_to_be_recorded(std::string_view line) {
+    std::string lower(line);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    Fields fields(lower);
+    const std::string_view first = fields.rest();
+    if (!first.starts_with('#')) return false;
+    Fields after_hash(first.substr(1));
+    return after_hash.rest().starts_with("zymbork") || lower.find("recording;") != std::string::npos;
+}
+
+// A recording's first line, "# zymborks VERSION recording; PATH held: BYTES" (or "PATH
+// was missing", "PATH could not be read: WHY"), to the byte, as recording_start_line
+// writes it.
+Recording recording_from(std::string_view line) {
+    Fields fields(line);
+    const std::string_view hash = fields.next(), name = fields.next(), version = fields.next(), kind = fields.next();
+    const bool printable = std::all_of(version.begin(), version.end(), [](char c) { return c > ' ' && c < 0x7F; });
+    const char* damage = hash != "#"                ? "\"#\" is not followed by a blank"
+                         : name != "zymborks"       ? "\"zymborks\" is misspelt"
+                         : version == "recording;"  ? "it names no version"
+                         : kind != "recording;"     ? "\"recording;\" is misspelt"
+                         : !printable               ? "its version holds bytes no version has"
+                                                    : nullptr;
+    if (damage)
+        throw ScriptError(1, std::string("a damaged recording: ") + damage +
+                                 " (its first line reads \"# zymborks VERSION recording; PATH held: BYTES\")");
+    const std::optional<ScoreFileState> start = stated_after_path(fields, 1);
+    if (!start) throw ScriptError(1, "a recording's first line names what the high-score file held");
+    return Recording{std::string(version), *start};
 }
 
 void check_in_order(const std::vector<ScriptEvent>& events, const ScriptEvent& event) {
@@ -90,25 +129,24 @@ void check_in_order(const std::vector<ScriptEvent>& events, const ScriptEvent& e
 // The rest of the line after `verb`, less its comment and the blanks that end it. A
 // comment starts at a "#" that follows a blank, or that begins the arguments of any verb
 // but key and type, whose argument may be "#" itself.
-std::string arguments_of(const std::string& verb, std::istringstream& fields) {
-    std::string rest;
-    std::getline(fields >> std::ws, rest);
+std::string_view arguments_of(std::string_view verb, Fields& fields) {
+    std::string_view rest = fields.rest();
     const bool literal = verb == "key" || verb == "type";
     for (std::size_t i = literal ? 1 : 0; i < rest.size(); ++i)
         if (rest[i] == '#' && (i == 0 || rest[i - 1] == ' ' || rest[i - 1] == '\t')) {
-            rest.erase(i);
+            rest = rest.substr(0, i);
             break;
         }
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.remove_suffix(1);
     return rest;
 }
 
 // The event `verb` makes with the arguments `rest`.
-void read_verb(ScriptEvent& event, const std::string& verb, std::string rest) {
+void read_verb(ScriptEvent& event, std::string_view verb, std::string_view rest) {
     const int line = event.line;
     if (verb == "key") {
         event.kind = ScriptEvent::Kind::key;
-        if (!key_named(rest, event.key)) throw ScriptError(line, "unknown key: " + shown(rest));
+        if (!key_named(std::string(rest), event.key)) throw ScriptError(line, "unknown key: " + shown(rest));
         return;
     }
     if (verb == "type") {
@@ -117,13 +155,13 @@ void read_verb(ScriptEvent& event, const std::string& verb, std::string rest) {
             if (!std::isprint(static_cast<unsigned char>(c))) throw ScriptError(line, "type takes printable characters");
         // One event for the whole text: a byte a character.
         event.kind = ScriptEvent::Kind::type;
-        event.typed = std::move(rest);
+        event.typed = rest;
         return;
     }
     if (verb == "shot" || verb == "state") {
-        if (rest.empty()) throw ScriptError(line, verb + " needs a file name");
+        if (rest.empty()) throw ScriptError(line, std::string(verb) + " needs a file name");
         event.kind = verb == "shot" ? ScriptEvent::Kind::shot : ScriptEvent::Kind::state;
-        event.file = std::move(rest);
+        event.file = rest;
         return;
     }
     if (verb != "end") throw ScriptError(line, "unknown verb: " + shown(verb));
@@ -131,56 +169,110 @@ void read_verb(ScriptEvent& event, const std::string& verb, std::string rest) {
     event.kind = ScriptEvent::Kind::end;
 }
 
+// A script's lines read one by one into its events.
+class ScriptReader {
+public:
+    // The next line, without its line feed; `whole` when one ended it.
+    void line(std::string_view text, bool whole) {
+        check_length(text.size());
+        ++number_;
+        // A recording cut by a crash ends in a part of a line: left out.
+        if (recorded_ && !whole) {
+            recorded_->cut = true;
+            return;
+        }
+        if (number_ == 1 && claims_to_be_recorded(text)) {
+            recorded_ = recording_from(text);
+            return;
+        }
+        Fields fields(text);
+        const std::string_view time_text = fields.next();
+        if (time_text.empty()) return;
+        if (time_text[0] == '#') {
+            if (time_text == "#") score_file_read(fields);
+            return;
+        }
+        const std::string_view verb = fields.next();
+        if (verb.empty() || verb[0] == '#') throw ScriptError(number_, "missing verb after the time");
+        ScriptEvent event;
+        event.line = number_;
+        event.time = parse_time(time_text, number_);
+        check_in_order(events_, event);
+        read_verb(event, verb, arguments_of(verb, fields));
+        if (event.kind == ScriptEvent::Kind::end && recorded_) recorded_->ended = true;
+        events_.push_back(std::move(event));
+    }
+
+    // The next line, `length` bytes of it read so far, refused when longer than any
+    // script's line.
+    void check_length(std::size_t length) const {
+        if (length > kLongestLine)
+            throw ScriptError(number_ + 1, "longer than " + std::to_string(kLongestLine >> 20) + " MiB, more than any line");
+    }
+
+    std::vector<ScriptEvent> events(std::optional<Recording>* recording) {
+        if (recording) *recording = recorded_;
+        return std::move(events_);
+    }
+
+private:
+    // In a recording, "# TIME PATH held: BYTES" at each read of the high-score file; any
+    // other comment is the reader's own.
+    void score_file_read(Fields& fields) {
+        const std::string_view time = fields.next();
+        if (!recorded_ || time.empty() || !std::isdigit(static_cast<unsigned char>(time[0]))) return;
+        const std::optional<ScoreFileState> read = stated_after_path(fields, number_);
+        if (!read) return;
+        ScriptEvent event;
+        event.line = number_;
+        event.time = parse_time(time, number_);
+        event.kind = ScriptEvent::Kind::score_file;
+        event.score_file = *read;
+        check_in_order(events_, event);
+        events_.push_back(std::move(event));
+    }
+
+    std::vector<ScriptEvent> events_;
+    std::optional<Recording> recorded_;
+    int number_ = 0;
+};
+
 }  // namespace
 
 std::vector<ScriptEvent> parse_script(std::istream& in, std::optional<Recording>* recording) {
-    std::vector<ScriptEvent> events;
-    std::optional<Recording> recorded;
-    std::string text;
-    for (int line = 1; std::getline(in, text); ++line) {
-        // A recording cut by a crash ends in a part of a line: left out.
-        if (recorded && in.eof()) {
-            recorded->cut = true;
-            break;
-        }
-        std::istringstream fields(std::move(text));
-        std::string time_text, verb;
-        if (!(fields >> time_text)) continue;
-        if (time_text[0] == '#') {
-            std::optional<ScriptEvent> read = read_comment(time_text, fields, line, recorded);
-            if (!read) continue;
-            check_in_order(events, *read);
-            events.push_back(std::move(*read));
-            continue;
-        }
-        if (!(fields >> verb) || verb[0] == '#') throw ScriptError(line, "missing verb after the time");
-        ScriptEvent event;
-        event.line = line;
-        event.time = parse_time(time_text, line);
-        check_in_order(events, event);
-        read_verb(event, verb, arguments_of(verb, fields));
-        if (event.kind == ScriptEvent::Kind::end && recorded) recorded->ended = true;
-        events.push_back(std::move(event));
-    }
-    if (recording) *recording = recorded;
-    return events;
+    ScriptReader reader;
+    for (std::string text; std::getline(in, text);) reader.line(text, !in.eof());
+    return reader.events(recording);
 }
 
 std::vector<ScriptEvent> read_script(const std::string& path, std::optional<Recording>* recording) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) throw std::runtime_error("cannot read " + path + ": " + std::strerror(errno));
-    std::string text;
-    char buffer[65536];
-    std::size_t n;
-    while (text.size() <= kLongestScript && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, n);
-    const int error = std::ferror(file) ? errno : 0;
-    std::fclose(file);
-    if (error) throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
-    if (text.size() > kLongestScript)
-        throw std::runtime_error("cannot read " + path + ": longer than " + std::to_string(kLongestScript >> 20) +
-                                 " MiB, more than any script");
-    std::istringstream in(std::move(text));
-    return parse_script(in, recording);
+    ScriptReader reader;
+    try {
+        // Read a piece at a time, so that only the line being read is held besides the events.
+        RegularFile file(path, kLongestScript);
+        std::string pending;  // a line that goes on past the piece read
+        char buffer[65536];
+        for (std::size_t n; (n = file.read(buffer, sizeof buffer)) > 0;) {
+            std::string_view piece(buffer, n);
+            for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
+                if (pending.empty()) {
+                    reader.line(piece.substr(0, end), true);
+                } else {
+                    pending.append(piece.substr(0, end));
+                    reader.line(pending, true);
+                    pending.clear();
+                }
+            }
+            pending.append(piece);
+            reader.check_length(pending.size());
+        }
+        if (!pending.empty()) reader.line(pending, false);
+    } catch (const ScriptError&) {
+        throw;
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error("cannot read " + path + ": " + e.what());
+    }
+    return reader.events(recording);
 }
 
 }  // namespace zym

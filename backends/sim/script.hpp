@@ -51,15 +51,21 @@ private:
 };
 
 // The longest script read from a file: far more than any game's (a recording holds some
-// 20 bytes a key), and little enough to hold in memory.
+// 20 bytes a key).
 constexpr std::size_t kLongestScript = 256u << 20;
+// The longest line: no recording writes one so long (its longest, the first, holds a path
+// and at most 64 KiB of the high-score file, escaped), and a text of keys this long would
+// type for hours. Only the line being read is held, besides the events.
+constexpr std::size_t kLongestLine = 1u << 20;
 
 // A recording (its first line says so) is told of in `recording`, when given; its later
-// reads of the high-score file become score_file events.
+// reads of the high-score file become score_file events. A first line that means to be a
+// recording's (a comment beginning "zymbork" after its "#", or holding "recording;", in
+// any case) must read as one: a damaged one is a ScriptError, never a plain script.
 std::vector<ScriptEvent> parse_script(std::istream& in, std::optional<Recording>* recording = nullptr);
-// The script in the file at `path`; std::runtime_error naming the path and the reason
-// when it cannot be read or is longer than kLongestScript, ScriptError when its text is
-// wrong.
+// The script in the file at `path`, which must be a regular file (system/regular_file.hpp);
+// std::runtime_error naming the path and the reason when it cannot be read or is longer
+// than kLongestScript, ScriptError when its text is wrong.
 std::vector<ScriptEvent> read_script(const std::string& path, std::optional<Recording>* recording = nullptr);
 
 }  // namespace zym

@@ -178,8 +178,12 @@ const std::string kTimedSim = "timeout -s KILL 10 " + std::string(ZYM_SIM);
 
 TEST_F(SimRunTest, EndlessInputAndFailedOutputsAreRefusedCleanly) {
     std::string errors;
-    EXPECT_EQ(sim("/dev/zero", &errors), 2);
-    EXPECT_NE(errors.find("/dev/zero: longer than 256 MiB"), std::string::npos) << errors;
+    // A script that would never end, or never begin, is refused before it is read.
+    ASSERT_EQ(mkfifo("fifo.sim", 0600), 0);
+    for (const char* endless : {"fifo.sim", "/dev/zero", "/dev/urandom"}) {
+        EXPECT_EQ(sim(endless, &errors, kTimedSim), 2) << endless;
+        EXPECT_NE(errors.find(std::string(endless) + ": not a regular file"), std::string::npos) << errors;
+    }
     TempDir::write("a.sim", "9500 key F2\n10000 shot a.png\n10000 end\n");
     EXPECT_EQ(sim("a.sim --wav a.wav --wav b.wav", &errors), 2);
     EXPECT_NE(errors.find("--wav given twice"), std::string::npos) << errors;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "backends/sim/media.hpp"
@@ -10,6 +11,7 @@
 #include "services/services.hpp"
 #include "support/png_reader.hpp"
 #include "support/temp_dir.hpp"
+#include "system/file_system.hpp"
 
 namespace zym {
 namespace {
@@ -181,6 +183,61 @@ TEST(SimScript, ALongTypedTextIsOneEventAndABadTokenIsShownShort) {
     }
     std::istringstream late(std::string(1'000'000, '9') + " end\n");
     EXPECT_THROW(parse_script(late), ScriptError);
+}
+
+// A script file is read a piece at a time: lines across the pieces, a last line without
+// its line feed and a recording's last line cut short read as from a text.
+TEST(SimScript, AFileReadsAsTheSameText) {
+    testing::TempDir dir;
+    std::string script = "# zymborks 1.0.0 recording; ZYMBORHI.DAT held: 0%0D%0A\n";
+    for (int i = 1; i <= 9000; ++i)
+        script += std::to_string(i * 10000) + (i % 7 == 0 ? " type " + std::string(i % 997 + 1, 'x') : " key Left") + "\n";
+    for (const std::string& text : {script + "99999999 key Le", script.substr(script.find('\n') + 1) + "99999999 end"}) {
+        ASSERT_GT(text.size(), 3u * 65536);
+        testing::TempDir::write("a.sim", text);
+        std::istringstream in(text);
+        std::optional<Recording> read, parsed;
+        const std::vector<ScriptEvent> from_file = read_script("a.sim", &read), from_text = parse_script(in, &parsed);
+        ASSERT_EQ(from_file.size(), from_text.size());
+        for (std::size_t i = 0; i < from_file.size(); ++i) {
+            EXPECT_EQ(from_file[i].time, from_text[i].time) << i;
+            EXPECT_EQ(from_file[i].line, from_text[i].line) << i;
+            EXPECT_EQ(from_file[i].typed, from_text[i].typed) << i;
+        }
+        EXPECT_EQ(read.has_value(), parsed.has_value());
+        EXPECT_EQ(read && read->cut, parsed && parsed->cut);
+    }
+}
+
+// What cannot be read whole is refused saying why, before any of it is held: a file
+// larger than any script, a line longer than any, a read that fails.
+TEST(SimScript, AFileThatCannotBeReadWholeIsRefusedSayingWhy) {
+    testing::TempDir dir;
+    testing::TempDir::write("big.sim", "");
+    std::filesystem::resize_file("big.sim", kLongestScript + 1);  // sparse: nothing is written
+    testing::TempDir::write("long.sim", "0 key F2\n\n10 type " + std::string(kLongestLine, 'x') + "\n20 end\n");
+    testing::TempDir::write("fine.sim", "0 key F2\n");
+    files::FaultPlan failing_read{{{"read", EIO}}};
+    const struct {
+        const char* path;
+        files::FaultPlan* faults;
+        const char* says;
+    } cases[] = {
+        {"big.sim", nullptr, "cannot read big.sim: larger than 256 MiB"},
+        {"long.sim", nullptr, "line 3: longer than 1 MiB"},
+        {"/proc/self/mem", nullptr, "cannot read /proc/self/mem: Input/output error"},
+        {"fine.sim", &failing_read, "cannot read fine.sim: Input/output error"},
+    };
+    for (const auto& c : cases) {
+        files::set_faults(c.faults);
+        try {
+            read_script(c.path);
+            ADD_FAILURE() << c.path;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).find(c.says), 0u) << e.what();
+        }
+        files::set_faults(nullptr);
+    }
 }
 
 TEST(SimRun, TypedKeysAreHandedOverOneAtATime) {

@@ -47,7 +47,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"flow", {"services", "scene", "play", "system"}},
     {"timeline", {"services", "system"}},
     {"backends/sdl", {"services", "timeline"}},
-    {"backends/sim", {"services", "timeline"}},
+    {"backends/sim", {"services", "timeline", "system"}},
     {"backends/web", {"services", "timeline"}},
 };
 

@@ -1,5 +1,5 @@
 // What a recording says besides its keys: the version, and the high-score file at every
-// read, in a form that gives back every byte; and a recording cut short.
+// read, in a form that gives back every byte; a recording cut short, and one damaged.
 #include "timeline/recording.hpp"
 
 #include <gtest/gtest.h>
@@ -86,6 +86,46 @@ TEST(RecordingText, ACutRecordingEndsAtItsLastWholeLine) {
     // A recording's first line that says nothing readable of the file is refused.
     std::istringstream bad("# zymborks 1 recording; ZYMBORHI.DAT held: 1%2\n");
     EXPECT_THROW(parse_script(bad), ScriptError);
+}
+
+// A first line that means to be a recording's (a comment beginning "zymbork" after its
+// "#", or holding "recording;") and is damaged is refused saying how, never played as a
+// plain script without the best score's check; other comments stay the reader's own.
+TEST(RecordingText, ADamagedFirstLineIsRefusedSayingHow) {
+    const std::string keys = "\n9500.000000 key F2\n10000.000000 end\n";
+    const struct {
+        const char* first_line;
+        const char* says;  // nullptr: a plain script
+    } cases[] = {
+        {"# zymborks  recording; ZYMBORHI.DAT held: 0%0D%0A", "it names no version"},
+        {"# zymborkz 1.0.0 recording; ZYMBORHI.DAT held: 0%0D%0A", "\"zymborks\" is misspelt"},
+        {"# xymborks 1.0.0 recording; ZYMBORHI.DAT held: 0%0D%0A", "\"zymborks\" is misspelt"},
+        {"# ZYMBORKS 1.0.0 recording; ZYMBORHI.DAT held: 0%0D%0A", "\"zymborks\" is misspelt"},
+        {"# zymborks 1.0.0 recordinf; ZYMBORHI.DAT held: 0%0D%0A", "\"recording;\" is misspelt"},
+        {"# zymborks 1.0.0 recording: ZYMBORHI.DAT held: 0%0D%0A", "\"recording;\" is misspelt"},
+        {"#zymborks 1.0.0 recording; ZYMBORHI.DAT held: 0%0D%0A", "\"#\" is not followed by a blank"},
+        {"#\x01zymborks 1.0.0 recording; ZYMBORHI.DAT held: 0%0D%0A", "\"#\" is not followed by a blank"},
+        {"# zymborks 1.0\x80.0 recording; ZYMBORHI.DAT held: 0%0D%0A", "bytes no version has"},
+        {"# zymborks 1.0.0 recording; ZYMBORHI.DAT hald: 0%0D%0A", "names what the high-score file held"},
+        {"# zymborks 1.0.0 recording; ZYMBORHI.DAT held: 0%0G%0A", "not what a recording writes"},
+        {"# Zymborks: a game to its end", "\"zymborks\" is misspelt"},
+        {"# a zymborks game to its end", nullptr},
+        {"# zymborks 1.0.0 recording; ZYMBORHI.DAT held: 0%0D%0A", nullptr},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.first_line + keys);
+        std::optional<Recording> recording;
+        try {
+            EXPECT_EQ(parse_script(in, &recording).size(), 2u) << c.first_line;
+            EXPECT_EQ(recording.has_value(), std::string(c.first_line).find("recording;") != std::string::npos)
+                << c.first_line;
+            EXPECT_EQ(c.says, nullptr) << c.first_line;
+        } catch (const ScriptError& e) {
+            EXPECT_EQ(e.line(), 1) << c.first_line;
+            ASSERT_NE(c.says, nullptr) << c.first_line << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.first_line << ": " << e.what();
+        }
+    }
 }
 
 }  // namespace
