@@ -29,6 +29,8 @@ PAGE_SCRIPTS := $(filter-out app/page/service_worker.js,$(wildcard app/page/*.js
 # and an NSIS installer. SDL2 is built once into WINDOWS_DIR and reused.
 WINDOWS_PACKAGES := cmake make g++ zlib1g-dev console-data libsdl2-dev dpkg-dev g++-mingw-w64-x86-64-win32 \
                     libz-mingw-w64-dev zip nsis
+# The Windows programs' resources are read back by icoutils in their test.
+WINDOWS_TEST_PACKAGES := icoutils
 WINDOWS_DIR ?= $(BUILD_DIR)/windows
 VERSION := $(shell sed -n 's/^project.zymborks VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 WINDOWS_ZIP := $(WINDOWS_DIR)/zymborks-$(VERSION)-win64.zip
@@ -275,8 +277,9 @@ windows-check: windows
 	@rm -rf $(WINDOWS_COPY)
 
 # The Windows game's test runs it under Debian's Wine; where Wine cannot be installed
-# the test says so and is skipped.
+# the test says so and is skipped. Its resources are read with icoutils, on Linux.
 windows-test-deps:
+	$(call need,$(WINDOWS_TEST_PACKAGES))
 	$(call try_need,/usr/lib/wine/wine64,wine64,the Windows programs' test)
 
 clean:

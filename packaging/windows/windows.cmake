@@ -3,11 +3,34 @@
 # for the game. `cmake --install` lays out the folder that the zip and the
 # installer hold.
 enable_language(RC)
-foreach(program zymborks zymborks-sim)
+
+# The game's icon, every size the desktop's icon theme has, drawn by the icon tool.
+include(app/icon_gen/host_build.cmake)
+set(ZYM_ICO "${CMAKE_CURRENT_BINARY_DIR}/generated/zymborks.ico")
+add_custom_command(OUTPUT "${ZYM_ICO}" COMMAND "${ZYM_HOST_ICON_GEN}" ico "${ZYM_ICO}" ${ZYM_ICON_SIZES}
+                   DEPENDS "${ZYM_HOST_ICON_GEN}" COMMENT "Drawing the Windows icon")
+# It comes after the services, whose target makes the glyph table the tool is built
+# with: otherwise a parallel build would make that table twice at once.
+add_custom_target(windows_pictures DEPENDS "${ZYM_ICO}")
+add_dependencies(windows_pictures zym_services)
+# Who holds the copyright, as the licence says it.
+file(STRINGS LICENSE ZYM_COPYRIGHT REGEX "^Copyright ")
+string(REGEX REPLACE "^Copyright \\(c\\) [0-9]+ " "" ZYM_AUTHORS "${ZYM_COPYRIGHT}")
+string(APPEND ZYM_COPYRIGHT "; MIT licence, the programs as a whole under the GNU GPL version 2 (licences.txt)")
+set(ZYM_MANIFEST "${CMAKE_CURRENT_SOURCE_DIR}/packaging/windows/zymborks.manifest")
+set(ZYM_DESCRIPTION_zymborks "The Zymborks")
+set(ZYM_DESCRIPTION_zymborks-sim "The Zymborks without a window, played by a script")
+foreach(ZYM_PROGRAM zymborks zymborks-sim)
   # No link time in the header, nothing but the code: the same bytes from every build.
-  target_link_options(${program} PRIVATE -static -s -Wl,--no-insert-timestamp)
-  # Paths in UTF-8, as the game holds them, for every file the C runtime opens.
-  target_sources(${program} PRIVATE packaging/windows/utf8.rc)
+  target_link_options(${ZYM_PROGRAM} PRIVATE -static -s -Wl,--no-insert-timestamp)
+  # The manifest (paths in UTF-8, as the game holds them; the monitor's own DPI), the
+  # icon and the version information.
+  set(ZYM_DESCRIPTION "${ZYM_DESCRIPTION_${ZYM_PROGRAM}}")
+  set(resources "${CMAKE_CURRENT_BINARY_DIR}/generated/${ZYM_PROGRAM}.rc")
+  configure_file(packaging/windows/resources.rc.in "${resources}" @ONLY)
+  target_sources(${ZYM_PROGRAM} PRIVATE "${resources}")
+  add_dependencies(${ZYM_PROGRAM} windows_pictures)
+  set_source_files_properties("${resources}" PROPERTIES OBJECT_DEPENDS "${ZYM_ICO};${ZYM_MANIFEST}")
 endforeach()
 set_target_properties(zymborks PROPERTIES WIN32_EXECUTABLE TRUE)
 # SDL's WinMain hands the game its command line in UTF-8.

@@ -189,5 +189,54 @@ TEST_F(UnderWine, TheInstallerInstallsForTheUserAndItsUninstallerKeepsTheBestSco
     EXPECT_EQ(best_score(), "4560\r\n");
 }
 
+// What Explorer, the Start menu and a file's properties show of both programs, read
+// back from them: the game's icon at every size, the version information, and the
+// manifest's DPI awareness beside its UTF-8 code page. icoutils reads them on Linux.
+TEST(WindowsPrograms, CarryTheGamesIconTheVersionAndDpiAwareness) {
+    ASSERT_EQ(run_command("command -v wrestool icotool").status, 0)
+        << "no wrestool or icotool: install icoutils (make windows-test-deps does)";
+    TempDir dir;
+    ASSERT_EQ(run_command("unzip -q '" + std::string(ZYM_WINDOWS_ZIP) + "' -d zip").status, 0);
+    const fs::path folder = fs::absolute(*fs::directory_iterator("zip"));
+    std::string sizes;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        sizes += "--width=" + std::to_string(size) + " --height=" + std::to_string(size) + " --bit-depth=32\n";
+    const struct {
+        const char* file;
+        const char* description;
+    } programs[] = {{"zymborks.exe", "The Zymborks"},
+                    {"zymborks-sim.exe", "The Zymborks without a window, played by a script"}};
+    for (const auto& program : programs) {
+        const std::string exe = "'" + (folder / program.file).string() + "'";
+        // The one icon group, every picture 32 bits deep.
+        const Ran icons = run_command("wrestool -x -t14 " + exe + " -o icon.ico && icotool -l icon.ico | "
+                                      "sed 's/.*\\(--width\\)/\\1/; s/ --palette-size=0//'");
+        EXPECT_EQ(icons.out, sizes) << program.file;
+
+        // The version's strings in UTF-16: each ends in a 0, shown here as "|".
+        const Ran version = run_command("wrestool -x --raw -t16 " + exe);
+        std::string strings;
+        for (std::size_t i = 0; i + 1 < version.out.size(); i += 2) {
+            const char c = version.out[i];
+            if (c != 0 || (!strings.empty() && strings.back() != '|')) strings += c == 0 ? '|' : c;
+        }
+        const std::string name = fs::path(program.file).filename().string();
+        for (const std::string& value : std::initializer_list<std::string>{
+                 "ProductName|The Zymborks|", "ProductVersion|" ZYM_VERSION "|", "FileVersion|" ZYM_VERSION "|",
+              "FileDescription|" + std::string(program.description) + "|", "OriginalFilename|" + name + "|",
+              "InternalName|" + name.substr(0, name.size() - 4) + "|", "CompanyName|The Zymborks developers|",
+              "LegalCopyright|Copyright (c) 2026 The Zymborks developers; MIT licence"})
+            EXPECT_NE(strings.find(value), std::string::npos) << program.file << ": " << value << " in " << strings;
+
+        const Ran manifest = run_command("wrestool -x --raw -t24 " + exe);
+        for (const char* setting :
+             {"<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2, "
+              "PerMonitor</dpiAwareness>",
+              "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true/pm</dpiAware>",
+              "<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/WindowsSettings\">UTF-8</activeCodePage>"})
+            EXPECT_NE(manifest.out.find(setting), std::string::npos) << program.file << ": " << setting;
+    }
+}
+
 }  // namespace
 }  // namespace zym::testing
