@@ -257,7 +257,7 @@ windows:
 	rm -f $(WINDOWS_ZIP) && \
 	(cd $(WINDOWS_DIR) && find zymborks-$(VERSION) | LC_ALL=C sort | \
 	 TZ=UTC zip -q -X -@ $(notdir $(WINDOWS_ZIP))) && \
-	makensis -V2 -DVERSION=$(VERSION) -DSOURCE=$(abspath $(WINDOWS_DIR))/zymborks-$(VERSION) \
+	makensis -V2 -DBUILD=$(abspath $(WINDOWS_DIR))/game -DSOURCE=$(abspath $(WINDOWS_DIR))/zymborks-$(VERSION) \
 	  -DOUTFILE=$(abspath $(WINDOWS_SETUP)) packaging/windows/zymborks.nsi && \
 	ls -l $(WINDOWS_ZIP) $(WINDOWS_SETUP)
 

@@ -1,8 +1,10 @@
 // Build-time tool: writes the program's icon for the desktop's icon theme and the page,
-// as a PNG of SIZE pixels (maskable: for an installed web app), as the scalable SVG, or as
-// a Windows .ico holding one picture of each SIZE.
+// as a PNG of SIZE pixels (maskable: for an installed web app), as the scalable SVG, as
+// a Windows .ico holding one picture of each SIZE, or as the Windows installer's side
+// picture (the icon on the game's black, in the 164 x 314 bitmap its first and last pages
+// show).
 // Usage: icon_gen SIZE OUTPUT.png | icon_gen maskable SIZE OUTPUT.png | icon_gen svg OUTPUT.svg
-//      | icon_gen ico OUTPUT.ico SIZE...
+//      | icon_gen ico OUTPUT.ico SIZE... | icon_gen installer OUTPUT.bmp
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +81,28 @@ std::vector<std::uint8_t> encode_ico(char** sizes, int count) {
     return out;
 }
 
+// The installer's side picture: a .bmp file of 24-bit rows, the icon as wide as the
+// picture, in its middle, on black.
+std::vector<std::uint8_t> encode_installer_picture() {
+    constexpr int kWidth = 164, kHeight = 314, kRow = (kWidth * 3 + 3) / 4 * 4;
+    const zym::Icon icon = zym::draw_icon(kWidth);
+    const int top = (kHeight - icon.size) / 2;
+    std::vector<std::uint8_t> out{'B', 'M'};
+    put(out, 14 + 40 + kRow * kHeight, 4);
+    put(out, 0, 4);
+    put(out, 14 + 40, 4);  // where the rows begin
+    put_bitmap_header(out, kWidth, kHeight, 24, kRow * kHeight);
+    for (int y = kHeight - 1; y >= 0; --y) {
+        std::vector<std::uint8_t> row(kRow, 0);
+        for (int x = 0; y >= top && y < top + icon.size && x < icon.size; ++x) {
+            const std::uint8_t* p = &icon.rgba[(static_cast<std::size_t>(y - top) * icon.size + x) * 4];
+            for (int c = 0; c < 3; ++c) row[x * 3 + c] = static_cast<std::uint8_t>(p[2 - c] * p[3] / 255);
+        }
+        out.insert(out.end(), row.begin(), row.end());
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,13 +111,15 @@ int main(int argc, char** argv) {
     if (argc != 3 && !maskable && !ico) {
         std::fprintf(stderr,
                      "usage: %s SIZE OUTPUT.png | %s maskable SIZE OUTPUT.png | %s svg OUTPUT.svg"
-                     " | %s ico OUTPUT.ico SIZE...\n",
-                     argv[0], argv[0], argv[0], argv[0]);
+                     " | %s ico OUTPUT.ico SIZE... | %s installer OUTPUT.bmp\n",
+                     argv[0], argv[0], argv[0], argv[0], argv[0]);
         return 2;
     }
     try {
         if (ico) {
             zym::write_file(argv[2], encode_ico(argv + 3, argc - 3));
+        } else if (std::strcmp(argv[1], "installer") == 0) {
+            zym::write_file(argv[2], encode_installer_picture());
         } else if (std::strcmp(argv[1], "svg") == 0) {
             const std::string svg = zym::icon_svg();
             zym::write_file(argv[2], std::vector<std::uint8_t>(svg.begin(), svg.end()));

@@ -9,9 +9,14 @@ include(app/icon_gen/host_build.cmake)
 set(ZYM_ICO "${CMAKE_CURRENT_BINARY_DIR}/generated/zymborks.ico")
 add_custom_command(OUTPUT "${ZYM_ICO}" COMMAND "${ZYM_HOST_ICON_GEN}" ico "${ZYM_ICO}" ${ZYM_ICON_SIZES}
                    DEPENDS "${ZYM_HOST_ICON_GEN}" COMMENT "Drawing the Windows icon")
-# It comes after the services, whose target makes the glyph table the tool is built
-# with: otherwise a parallel build would make that table twice at once.
-add_custom_target(windows_pictures DEPENDS "${ZYM_ICO}")
+# The installer's side picture, by the same tool.
+set(ZYM_SIDE_PICTURE "${CMAKE_CURRENT_BINARY_DIR}/generated/installer.bmp")
+add_custom_command(OUTPUT "${ZYM_SIDE_PICTURE}" COMMAND "${ZYM_HOST_ICON_GEN}" installer "${ZYM_SIDE_PICTURE}"
+                   DEPENDS "${ZYM_HOST_ICON_GEN}" COMMENT "Drawing the installer's side picture")
+# One target for both: two would each build the tool, at once in a parallel build. For
+# the same reason it comes after the services, whose target makes the glyph table the
+# tool is built with.
+add_custom_target(windows_pictures ALL DEPENDS "${ZYM_ICO}" "${ZYM_SIDE_PICTURE}")
 add_dependencies(windows_pictures zym_services)
 # Who holds the copyright, as the licence says it.
 file(STRINGS LICENSE ZYM_COPYRIGHT REGEX "^Copyright ")
@@ -50,5 +55,20 @@ install(FILES /usr/share/doc/console-data/copyright DESTINATION licences RENAME 
 
 # The README for Windows players, in the line ends Notepad has always shown.
 configure_file(packaging/windows/README.txt.in generated/README.txt @ONLY NEWLINE_STYLE CRLF)
-install(TARGETS zymborks zymborks-sim RUNTIME DESTINATION .)
+install(TARGETS zymborks RUNTIME DESTINATION .)
 install(FILES $<TARGET_FILE:SDL2::SDL2> "${CMAKE_CURRENT_BINARY_DIR}/generated/README.txt" DESTINATION .)
+# The runner is a console program, which a curious double-click only flashes: apart.
+install(TARGETS zymborks-sim RUNTIME DESTINATION tools)
+
+# What the installer (zymborks.nsi) takes from here: the version, the publisher, the
+# icon, its side picture, and the licences' note with each paragraph on one line, so
+# that the licence page, which wraps its text to its width, wraps it once.
+file(READ packaging/licences.txt ZYM_LICENCE_PAGE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/licences.txt)
+string(REGEX REPLACE "([^\n])\n([^\n])" "\\1 \\2" ZYM_LICENCE_PAGE "${ZYM_LICENCE_PAGE}")
+string(REPLACE "\n" "\r\n" ZYM_LICENCE_PAGE "${ZYM_LICENCE_PAGE}")
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/generated/licence-page.txt" "${ZYM_LICENCE_PAGE}")
+file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/generated/installer.nsh"
+     "!define VERSION \"${PROJECT_VERSION}\"\n!define PUBLISHER \"${ZYM_AUTHORS}\"\n!define ICON \"${ZYM_ICO}\"\n"
+     "!define SIDE_PICTURE \"${ZYM_SIDE_PICTURE}\"\n"
+     "!define LICENCE_PAGE \"${CMAKE_CURRENT_BINARY_DIR}/generated/licence-page.txt\"\n")

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "support/png_reader.hpp"
 #include "support/temp_dir.hpp"
@@ -71,6 +72,17 @@ protected:
             if (user.path().filename() != "Public") return user.path();
         return {};
     }
+    // A value of the installer's key in Settings > Apps, as `reg query` prints it; "" where
+    // there is none.
+    static std::string uninstall_value(const std::string& name) {
+        const Ran query = run_command(std::string(kWine) +
+                                      " reg query 'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+                                      "\\Zymborks' /v " + name + " 2>/dev/null");
+        const std::size_t type = query.out.find("    REG_");
+        if (query.status != 0 || type == std::string::npos) return "";
+        const std::size_t value = query.out.find("    ", type + 4) + 4;
+        return query.out.substr(value, query.out.find_first_of("\r\n", value) - value);
+    }
     std::string best_score() const { return TempDir::read(user_folder() / "AppData/Roaming/zymborks/ZYMBORHI.DAT"); }
     // The zip unpacked here: its one folder.
     static fs::path unzipped() {
@@ -80,6 +92,10 @@ protected:
 
     Xvfb server_{"1280x1024x24"};
     TempDir dir_;
+    const std::string real_home_ = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const fs::path real_menu_ = fs::path(real_home_) / ".local/share/applications";
+    std::string menu_before_;
+    bool watching_ = false;
 };
 
 TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
@@ -88,7 +104,7 @@ TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
     // No console of its own (a Windows GUI program, where zymborks-sim.exe is a console
     // one), but what it has to say reaches the standard error it was given.
     EXPECT_EQ(subsystem(folder / "zymborks.exe"), kGui);
-    EXPECT_EQ(subsystem(folder / "zymborks-sim.exe"), kConsole);
+    EXPECT_EQ(subsystem(folder / "tools/zymborks-sim.exe"), kConsole);
     const Ran wrong = run_command(std::string(kWine) + " '" + (folder / "zymborks.exe").string() + "' --scale 99 2>&1");
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.out.find("zymborks: --scale takes a whole number"), std::string::npos) << wrong.out;
@@ -136,7 +152,7 @@ TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
 // The zip's zymborks-sim.exe plays a scripted game to Linux's bytes (pictures, states,
 // sound, the saved file), and saves by the same rules: a read-only file is refused.
 TEST_F(UnderWine, TheZipsSimulatorGivesLinuxsBytesAndRefusesAReadOnlyFile) {
-    const std::string windows_sim = std::string(kWine) + " '" + (unzipped() / "zymborks-sim.exe").string() + "'";
+    const std::string windows_sim = std::string(kWine) + " '" + (unzipped() / "tools/zymborks-sim.exe").string() + "'";
     const std::string run = " '" ZYM_SCRIPTS "/game_over.sim' --wav sound.wav 2> errors.txt";
     for (const char* side : {"linux", "windows"}) {
         fs::create_directory(side);
@@ -173,7 +189,7 @@ TEST_F(UnderWine, TheInstallerInstallsForTheUserAndItsUninstallerKeepsTheBestSco
     const fs::path user = user_folder();
     const fs::path programs = user / "AppData/Local/Programs/Zymborks";
     const fs::path entry = user / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/The Zymborks.lnk";
-    for (const char* file : {"zymborks.exe", "zymborks-sim.exe", "SDL2.dll", "README.txt", "licences.txt",
+    for (const char* file : {"zymborks.exe", "tools/zymborks-sim.exe", "SDL2.dll", "README.txt", "licences.txt",
                              "LICENSE.txt", "GPL-2.txt", "licences/SDL2.txt", "uninstall.exe"})
         EXPECT_TRUE(fs::exists(programs / file)) << file;
     EXPECT_TRUE(fs::exists(entry));
@@ -187,6 +203,45 @@ TEST_F(UnderWine, TheInstallerInstallsForTheUserAndItsUninstallerKeepsTheBestSco
     EXPECT_FALSE(fs::exists(programs));
     EXPECT_FALSE(fs::exists(entry));
     EXPECT_EQ(best_score(), "4560\r\n");
+}
+
+// The installer's silent run takes the folder it is given (/D, last and unquoted, so
+// here one with no blank that Wine would quote): the game there, the runner in its
+// tools folder, a Start-menu entry, and Settings > Apps told the publisher, the version,
+// the size and the icon; no web address, as there is none. The uninstaller takes the
+// key away again.
+TEST_F(UnderWine, TheInstallersSilentRunPutsTheGameInTheFolderGivenAndTellsSettingsAboutIt) {
+    ASSERT_EQ(run_command(std::string(kWine) + " '" + ZYM_WINDOWS_SETUP + "' /S '/D=C:\\Games\\Zymborks'").status, 0);
+    const fs::path folder = dir_.path() / "prefix/drive_c/Games/Zymborks";
+    std::uintmax_t bytes = 0;
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) {
+            files.insert(fs::relative(entry.path(), folder).generic_string());
+            bytes += entry.file_size();
+        }
+    const std::set<std::string> expected = {
+        "zymborks.exe", "SDL2.dll", "README.txt", "licences.txt", "LICENSE.txt", "GPL-2.txt", "uninstall.exe",
+        "tools/zymborks-sim.exe", "licences/SDL2.txt", "licences/console-data.txt", "licences/gcc-runtime.txt",
+        "licences/mingw-w64-runtime.txt", "licences/zlib.txt"};
+    EXPECT_EQ(files, expected);
+    EXPECT_TRUE(fs::exists(user_folder() / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/The Zymborks.lnk"));
+
+    EXPECT_EQ(uninstall_value("DisplayName"), "The Zymborks");
+    EXPECT_EQ(uninstall_value("DisplayVersion"), ZYM_VERSION);
+    EXPECT_EQ(uninstall_value("Publisher"), "The Zymborks developers");
+    EXPECT_EQ(uninstall_value("DisplayIcon"), "C:\\Games\\Zymborks\\zymborks.exe,0");
+    EXPECT_EQ(uninstall_value("UninstallString"), "\"C:\\Games\\Zymborks\\uninstall.exe\"");
+    EXPECT_EQ(uninstall_value("URLInfoAbout"), "");
+    // In KB, the files as installed.
+    const std::string size = uninstall_value("EstimatedSize");
+    ASSERT_FALSE(size.empty());
+    EXPECT_EQ(std::stoul(size, nullptr, 16), bytes / 1024);
+
+    ASSERT_EQ(run_command(std::string(kWine) + " '" + (folder / "uninstall.exe").string() + "' /S").status, 0);
+    run_command("/usr/lib/wine/wineserver -w");
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(uninstall_value("DisplayName"), "");
 }
 
 // What Explorer, the Start menu and a file's properties show of both programs, read
@@ -205,7 +260,7 @@ TEST(WindowsPrograms, CarryTheGamesIconTheVersionAndDpiAwareness) {
         const char* file;
         const char* description;
     } programs[] = {{"zymborks.exe", "The Zymborks"},
-                    {"zymborks-sim.exe", "The Zymborks without a window, played by a script"}};
+                    {"tools/zymborks-sim.exe", "The Zymborks without a window, played by a script"}};
     for (const auto& program : programs) {
         const std::string exe = "'" + (folder / program.file).string() + "'";
         // The one icon group, every picture 32 bits deep.
