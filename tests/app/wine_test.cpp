@@ -49,22 +49,51 @@ int differing(const Grab& grab, const Image& image, int skip = -1) {
     return count;
 }
 
+// Every file under `folder` with its size and time, one a line; "" where it is not.
+std::string listing(const fs::path& folder) {
+    std::error_code error;
+    if (!fs::exists(folder, error)) return "";
+    std::string list;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+        list += entry.path().string() + " " +
+                std::to_string(entry.is_regular_file(error) ? entry.file_size(error) : 0) + " " +
+                std::to_string(fs::last_write_time(entry.path(), error).time_since_epoch().count()) + "\n";
+    }
+    return list;
+}
+
 // A Wine of the test's own in a fresh folder, quiet, asking for no add-ons, on an X
-// server of its own; the sound path runs with no card to hear it.
+// server of its own; the sound path runs with no card to hear it. It writes nothing
+// outside the test's folder: its home and XDG folders are in there too, and it makes
+// no menu entries (winemenubuilder would leave the real menu pointing into a prefix
+// that is gone), which every test checks of the user's real menu folder at its end.
 class UnderWine : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!fs::exists(kWine))
             GTEST_SKIP() << "Wine could not be installed (no " << kWine << "): the Windows programs are not tried";
         ASSERT_FALSE(server_.display().empty()) << "Xvfb did not start (is the xvfb package installed?)";
+        menu_before_ = listing(real_menu_);
+        watching_ = true;
+        const fs::path home = dir_.path() / "home";
+        fs::create_directories(home);
+        setenv("HOME", home.c_str(), 1);
+        setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
         setenv("WINEPREFIX", (dir_.path() / "prefix").c_str(), 1);
         setenv("WINEDEBUG", "-all", 1);
-        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        setenv("WINEDLLOVERRIDES", "mscoree,mshtml=;winemenubuilder.exe=d", 1);
         setenv("DISPLAY", server_.display().c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         ASSERT_EQ(run_command(std::string(kWine) + " wineboot --init 2>&1").status, 0);
     }
-    void TearDown() override { run_command("/usr/lib/wine/wineserver -k 2>/dev/null"); }
+    void TearDown() override {
+        if (!watching_) return;
+        run_command("/usr/lib/wine/wineserver -k 2>/dev/null");
+        EXPECT_EQ(listing(real_menu_), menu_before_) << "Wine changed the user's own menu folder " << real_menu_;
+        setenv("HOME", real_home_.c_str(), 1);
+    }
 
     // The Windows user's folder in the prefix.
     fs::path user_folder() const {
