@@ -55,7 +55,9 @@ Section "The Zymborks"
   File "${SOURCE}\zymborks.exe"
   File "${SOURCE}\SDL2.dll"
   File "${SOURCE}\*.txt"
-  ; The runner is a console program: apart, where a curious double-click does not find it.
+  ; The runner is a console program: apart, where a curious double-click does not find it
+  ; (and no longer beside the game, where an earlier installer put it).
+  Delete "$INSTDIR\zymborks-sim.exe"
   SetOutPath "$INSTDIR\tools"
   File "${SOURCE}\tools\zymborks-sim.exe"
   SetOutPath "$INSTDIR\licences"

@@ -240,8 +240,11 @@ TEST_F(UnderWine, TheInstallerInstallsForTheUserAndItsUninstallerKeepsTheBestSco
 // the size and the icon; no web address, as there is none. The uninstaller takes the
 // key away again.
 TEST_F(UnderWine, TheInstallersSilentRunPutsTheGameInTheFolderGivenAndTellsSettingsAboutIt) {
-    ASSERT_EQ(run_command(std::string(kWine) + " '" + ZYM_WINDOWS_SETUP + "' /S '/D=C:\\Games\\Zymborks'").status, 0);
     const fs::path folder = dir_.path() / "prefix/drive_c/Games/Zymborks";
+    // Over an earlier installation, whose runner lay beside the game: it goes.
+    fs::create_directories(folder);
+    TempDir::write(folder / "zymborks-sim.exe", "MZ");
+    ASSERT_EQ(run_command(std::string(kWine) + " '" + ZYM_WINDOWS_SETUP + "' /S '/D=C:\\Games\\Zymborks'").status, 0);
     std::uintmax_t bytes = 0;
     std::set<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
