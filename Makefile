@@ -32,6 +32,9 @@ WINDOWS_PACKAGES := cmake make g++ zlib1g-dev console-data libsdl2-dev dpkg-dev 
 # The Windows programs' resources are read back by icoutils in their test.
 WINDOWS_TEST_PACKAGES := icoutils
 WINDOWS_DIR ?= $(BUILD_DIR)/windows
+# Every time stamp of what the build packs: the last commit's, or in a source tarball the
+# one its RELEASE file names.
+SOURCE_DATE_EPOCH ?= $(shell sed -n 's/^date //p' RELEASE 2>/dev/null | grep . || git log -1 --format=%ct 2>/dev/null || echo 0)
 VERSION := $(shell sed -n 's/^project.zymborks VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 WINDOWS_ZIP := $(WINDOWS_DIR)/zymborks-$(VERSION)-win64.zip
 WINDOWS_SETUP := $(WINDOWS_DIR)/zymborks-$(VERSION)-setup.exe
@@ -56,7 +59,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TIMEOUT ?= 10
 FUZZ_TARGETS := draw_string music_string script high_score
 
-.PHONY: all build build-tests build-asan fuzz run test bench install package package-check screenshots web serve-web \
+.PHONY: all build build-tests build-asan fuzz run test bench install dist package package-check screenshots web serve-web \
         web-test-deps windows windows-check windows-test-deps clean
 
 all: build
@@ -158,12 +161,36 @@ bench: web web-test-deps
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
+# make dist: $(DIST), the source of this checkout, which builds with CMake alone: every
+# file git tracks, as the tree holds it, in one folder zymborks-VERSION/, and RELEASE
+# naming the commit and its time (the build's time stamps, where there is no .git). Two
+# clones of one commit give the same bytes: the names in order, every time the last
+# commit's, no owner, the modes git keeps, no name or time in the gzip header. Changes
+# not committed are packed as they stand, and said so.
+RELEASE_DIR ?= $(BUILD_DIR)/release
+DIST := $(RELEASE_DIR)/zymborks-$(VERSION).tar.gz
+dist:
+	@git rev-parse --is-inside-work-tree > /dev/null 2>&1 && [ "$$(git rev-parse --show-toplevel)" = "$(CURDIR)" ] || \
+	  { echo "make dist packs a git checkout, and $(CURDIR) is none"; exit 1; }
+	@stamp=$(RELEASE_DIR)/stamp && rm -rf $$stamp && mkdir -p $$stamp && \
+	dirty=$$(git status --porcelain --untracked-files=no) && \
+	{ echo "zymborks $(VERSION)"; \
+	  echo "commit $$(git rev-parse HEAD)$${dirty:+ with changes not committed}"; \
+	  echo "date $(SOURCE_DATE_EPOCH)"; } > $$stamp/RELEASE && \
+	git ls-files -z | xargs -0 sh -c 'for f; do [ -e "$$f" ] && printf "%s\0" "$$f"; done' sh | \
+	  tar -c --format=gnu --no-recursion --mtime=@$(SOURCE_DATE_EPOCH) --owner=0 --group=0 --numeric-owner \
+	    --mode=u=rwX,go=rX --transform='s,^,zymborks-$(VERSION)/,' --null -T - -C $$stamp RELEASE | \
+	  gzip -9 -n > $(DIST).new && mv $(DIST).new $(DIST) && rm -rf $$stamp && \
+	echo "$(DIST): $$(sha256sum < $(DIST) | cut -c1-64)" && \
+	if [ -n "$$dirty" ]; then \
+	  echo "It holds changes not committed, so it is the source of no commit:"; echo "$$dirty"; \
+	fi
+
 # A Debian package of the game, built in a folder of its own for /usr with the programs
 # in /usr/games, as Debian places games, with the distribution's hardening flags. Two
 # builds of one commit give the same bytes: every time stamp is the last commit's, and
 # the build folder's path is mapped out of the binaries.
 MAINTAINER ?= The Zymborks developers <zymborks@packages.invalid>
-SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null || echo 0)
 package:
 	$(call need,$(PACKAGE_PACKAGES))
 	export DEB_BUILD_MAINT_OPTIONS=hardening=+all SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) && \
