@@ -10,7 +10,11 @@ RUN_PACKAGES := cmake g++ make libsdl2-dev libx11-dev zlib1g-dev console-data
 TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool \
                  x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db appstream unzip openbox
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev xvfb xdotool python3 time pulseaudio
-PACKAGE_PACKAGES := $(RUN_PACKAGES) file dpkg-dev lintian
+PACKAGE_PACKAGES := cmake dpkg-dev lintian
+# What packaging/debian/control.in asks to build the package (and build-essential, which
+# every Debian build may take for granted), with its tests.
+DEB_BUILD_PACKAGES := build-essential debhelper cmake console-data libsdl2-dev libx11-dev zlib1g-dev libbenchmark-dev \
+                      libgtest-dev
 CLANG_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 # The browser build: Debian's Emscripten with its prebuilt system libraries (nothing is
 # downloaded), whose JavaScript optimiser needs node-acorn; g++ and zlib for the glyph
@@ -59,7 +63,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TIMEOUT ?= 10
 FUZZ_TARGETS := draw_string music_string script high_score
 
-.PHONY: all build build-tests build-asan fuzz run test bench install dist package package-check screenshots web serve-web \
+.PHONY: all build build-tests build-asan fuzz run test bench install uninstall dist deb-src package package-check screenshots web serve-web \
         web-test-deps windows windows-check windows-test-deps clean
 
 all: build
@@ -157,9 +161,19 @@ bench: web web-test-deps
 	  $(CURDIR)/bench/bare_page.html
 
 # make install PREFIX=DIR (default /usr/local): the programs, menu entry, icons, manual
-# page and licence.
+# pages, listing, README and licence (DESTDIR=DIR stages them under DIR, as a packager
+# does), and the list of what it installed, for make uninstall.
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+	cp $(BUILD_DIR)/install_manifest.txt $(BUILD_DIR)/installed.txt
+
+# make uninstall: removes what the last make install installed, and the folders that
+# leaves empty of the ones it installed into.
+uninstall:
+	@test -f $(BUILD_DIR)/installed.txt || { echo "$(BUILD_DIR)/installed.txt is missing: nothing that make install put in place is known"; exit 1; }
+	@xargs -d '\n' rm -fv -- < $(BUILD_DIR)/installed.txt
+	@xargs -d '\n' -n 1 dirname < $(BUILD_DIR)/installed.txt | sort -u | xargs -d '\n' rmdir --ignore-fail-on-non-empty --
+	@rm $(BUILD_DIR)/installed.txt
 
 # make dist: $(DIST), the source of this checkout, which builds with CMake alone: every
 # file git tracks, as the tree holds it, in one folder zymborks-VERSION/, and RELEASE
@@ -186,37 +200,54 @@ dist:
 	  echo "It holds changes not committed, so it is the source of no commit:"; echo "$$dirty"; \
 	fi
 
-# A Debian package of the game, built in a folder of its own for /usr with the programs
-# in /usr/games, as Debian places games, with the distribution's hardening flags. Two
-# builds of one commit give the same bytes: every time stamp is the last commit's, and
-# the build folder's path is mapped out of the binaries.
-MAINTAINER ?= The Zymborks developers <zymborks@packages.invalid>
-package:
+# The Debian source package, in $(RELEASE_DIR)/: the tarball as the .orig.tar.gz, the
+# debian/ folder that packaging/debian/debian.cmake writes from the tarball's own
+# packaging/debian/ (the changelog from NEWS), as the .debian.tar.xz, and the .dsc.
+# HOMEPAGE and MAINTAINER, where given, stand for the settings of packaging/settings.cmake.
+DEB_SRC_DIR := $(BUILD_DIR)/deb-src
+ZYM_SETTINGS = $(if $(HOMEPAGE),-DZYM_HOMEPAGE="$(HOMEPAGE)") $(if $(MAINTAINER),-DZYM_MAINTAINER="$(MAINTAINER)")
+deb-src: dist
 	$(call need,$(PACKAGE_PACKAGES))
-	export DEB_BUILD_MAINT_OPTIONS=hardening=+all SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) && \
-	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DZYM_TESTS=OFF \
-	  -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games -DZYM_MAINTAINER="$(MAINTAINER)" \
-	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
-	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" && \
-	cmake --build $(PACKAGE_DIR) -j $(JOBS) && \
-	cd $(PACKAGE_DIR) && cpack -G DEB
+	@rm -rf $(DEB_SRC_DIR) && mkdir -p $(DEB_SRC_DIR) && rm -f $(RELEASE_DIR)/zymborks_* && \
+	cp $(DIST) $(DEB_SRC_DIR)/zymborks_$(VERSION).orig.tar.gz && tar -xzf $(DIST) -C $(DEB_SRC_DIR) && \
+	source=$(DEB_SRC_DIR)/zymborks-$(VERSION) && \
+	cmake -DDIR=$(abspath $(DEB_SRC_DIR))/zymborks-$(VERSION)/debian $(ZYM_SETTINGS) \
+	  -P $$source/packaging/debian/debian.cmake && \
+	(cd $(DEB_SRC_DIR) && dpkg-source -b zymborks-$(VERSION) > /dev/null) && \
+	mv $(DEB_SRC_DIR)/zymborks_* $(RELEASE_DIR)/ && rm -rf $(DEB_SRC_DIR) && \
+	ls $(RELEASE_DIR)/zymborks_*
+
+# The Debian package, built from the source package as a distribution builds it: the
+# .dsc and its files in an empty folder $(PACKAGE_DIR), unpacked by dpkg-source and built
+# by dpkg-buildpackage (the tests that need no display included; DEB_BUILD_OPTIONS=nocheck
+# leaves them out), which leaves the .deb, its debug symbols and the .changes there. Two
+# builds of one commit give the same bytes: every time stamp is the changelog's, and the
+# build folder's path is mapped out of the binaries.
+package: deb-src
+	$(call need,$(PACKAGE_PACKAGES) $(DEB_BUILD_PACKAGES))
+	@rm -rf $(PACKAGE_DIR) && mkdir -p $(PACKAGE_DIR) && \
+	cp $(RELEASE_DIR)/zymborks_$(VERSION)* $(PACKAGE_DIR)/ && cd $(PACKAGE_DIR) && \
+	dpkg-source -x zymborks_$(VERSION)-*.dsc > /dev/null && \
+	(cd zymborks-$(VERSION) && DEB_BUILD_OPTIONS="parallel=$(JOBS) $(DEB_BUILD_OPTIONS)" \
+	  dpkg-buildpackage -us -uc) > build.log 2>&1 || { tail -40 build.log; exit 1; }
 	@ls $(PACKAGE_DIR)/*.deb
 
 # The package as a packager judges it (part of make test): lintian finds no error and no
-# warning, and a copy of this tree in another folder builds the same bytes.
+# warning in the .changes, the source package or the .deb, and a clone of this checkout
+# in another folder (with the changes not committed applied) makes the same tarball and
+# builds the same package.
 PACKAGE_COPY := $(BUILD_DIR)/package-copy
 package-check: package
-	lintian --fail-on error,warning $(PACKAGE_DIR)/*.deb
-	@rm -rf $(PACKAGE_COPY) && mkdir -p $(PACKAGE_COPY)/tree && \
-	git ls-files -z -co --exclude-standard | xargs -0 sh -c 'for f; do [ -e "$$f" ] && echo "$$f"; done' sh | \
-	  tar -cf - -T - | tar -xf - -C $(PACKAGE_COPY)/tree && \
-	$(MAKE) -s -C $(PACKAGE_COPY)/tree package SOURCE_DATE_EPOCH=$(SOURCE_DATE_EPOCH) \
-	  MAINTAINER="$(MAINTAINER)" JOBS=$(JOBS) > $(PACKAGE_COPY)/build.log 2>&1 || \
+	lintian --fail-on error,warning $(PACKAGE_DIR)/*.changes
+	@rm -rf $(PACKAGE_COPY) && mkdir -p $(PACKAGE_COPY) && git clone -q --no-hardlinks . $(PACKAGE_COPY)/tree && \
+	git diff --binary HEAD > $(PACKAGE_COPY)/changes.diff && \
+	if [ -s $(PACKAGE_COPY)/changes.diff ]; then git -C $(PACKAGE_COPY)/tree apply --index $(abspath $(PACKAGE_COPY))/changes.diff; fi && \
+	$(MAKE) -s -C $(PACKAGE_COPY)/tree package DEB_BUILD_OPTIONS=nocheck JOBS=$(JOBS) $(if $(HOMEPAGE),HOMEPAGE="$(HOMEPAGE)") \
+	  $(if $(MAINTAINER),MAINTAINER="$(MAINTAINER)") > $(PACKAGE_COPY)/build.log 2>&1 || \
 	  { cat $(PACKAGE_COPY)/build.log; exit 1; }
-	@for deb in $(PACKAGE_DIR)/*.deb; do \
-	  cmp $$deb $(PACKAGE_COPY)/tree/$(PACKAGE_DIR)/$$(basename $$deb) || \
-	    { echo "$$deb: a copy of the tree built other bytes"; exit 1; }; \
-	  echo "$$(sha256sum $$deb): lintian clean, the same from a copy of the tree"; \
+	@for file in $(DIST) $(RELEASE_DIR)/zymborks_* $(PACKAGE_DIR)/*.deb; do \
+	  cmp $$file $(PACKAGE_COPY)/tree/$$file || { echo "$$file: a clone of the checkout made other bytes"; exit 1; }; \
+	  echo "$$(sha256sum $$file): the same from a clone"; \
 	done
 	@rm -rf $(PACKAGE_COPY)
 

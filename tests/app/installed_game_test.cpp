@@ -111,14 +111,15 @@ TEST_F(InstalledGame, InstallsAMenuEntryIconsManualsListingAndLicences) {
     EXPECT_EQ(valid.out, "");
     EXPECT_NE(read_text(entry).find("\nExec=" + prefix + "/bin/zymborks\n"), std::string::npos)
         << read_text(entry);
-    // The software centres' listing names that entry and passes the validator as it is.
-    const Ran listing = run_command("appstreamcli validate --no-net " + prefix +
-                                    "/share/metainfo/org.zymborks.Zymborks.metainfo.xml 2>&1");
+    // The software centres' listing names that entry, has this release's notes from NEWS
+    // and passes the validator as it is.
+    const std::string metainfo = prefix + "/share/metainfo/org.zymborks.Zymborks.metainfo.xml";
+    const Ran listing = run_command("appstreamcli validate --no-net " + metainfo + " 2>&1");
     EXPECT_EQ(listing.status, 0) << listing.out;
     EXPECT_EQ(listing.out.find("W:"), std::string::npos) << listing.out;
-    EXPECT_NE(read_text(prefix + "/share/metainfo/org.zymborks.Zymborks.metainfo.xml")
-                  .find("<launchable type=\"desktop-id\">org.zymborks.Zymborks.desktop</launchable>"),
-              std::string::npos);
+    for (const char* part : {"<launchable type=\"desktop-id\">org.zymborks.Zymborks.desktop</launchable>",
+                             "<release version=\"" ZYM_VERSION "\"", "<li>First release: ", "<screenshot type="})
+        EXPECT_NE(read_text(metainfo).find(part), std::string::npos) << part;
     for (const char* page : {"zymborks", "zymborks-sim"}) {
         const Ran manual =
             run_command("man -l --warnings " + prefix + "/share/man/man6/" + page + ".6.gz 2>&1 >/dev/null");
@@ -133,6 +134,11 @@ TEST_F(InstalledGame, InstallsAMenuEntryIconsManualsListingAndLicences) {
     EXPECT_NE(copyright.find("\nLicense: Expat\n"), std::string::npos);
     EXPECT_NE(copyright.find("\nLicense: GPL-2\n"), std::string::npos);
     EXPECT_NE(copyright.find("console-data"), std::string::npos);
+    EXPECT_NE(copyright.find("The complete source of this build is zymborks-" ZYM_VERSION ".tar.gz"), std::string::npos);
+    // What only the Debian package holds (its changelog, lintian's overrides) stays out of
+    // any other prefix.
+    EXPECT_FALSE(fs::exists(prefix + "/share/lintian"));
+    EXPECT_FALSE(fs::exists(prefix + "/share/doc/zymborks/changelog.Debian.gz"));
 
     EXPECT_EQ(run_command(program("zymborks") + " --version").out, "zymborks " ZYM_VERSION "\n");
     const Ran help = run_command(program("zymborks") + " --help");
