@@ -63,7 +63,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_TIMEOUT ?= 10
 FUZZ_TARGETS := draw_string music_string script high_score
 
-.PHONY: all build build-tests build-asan fuzz run test bench install uninstall dist deb-src package package-check screenshots web serve-web \
+.PHONY: all build build-tests build-asan fuzz run test bench install uninstall dist deb-src package release package-check screenshots web serve-web \
         web-test-deps windows windows-check windows-test-deps clean
 
 all: build
@@ -261,8 +261,8 @@ screenshots: build
 
 # The page: build/web/ holds index.html and its scripts (app/page/*.js), the game's
 # zymborks.js and zymborks.wasm (run in the page's worker), the icons, the app's manifest,
-# the service worker that keeps them offline, the licences (licences.txt, LICENSE.txt,
-# GPL-2.txt), and a gzip copy of each text file for serve-web. The service worker's cache is named after the
+# the service worker that keeps them offline, the licences (licences.txt, naming the
+# source tarball, LICENSE.txt, GPL-2.txt), and a gzip copy of each text file for serve-web. The service worker's cache is named after the
 # files' contents, so every build that changes one replaces the offline copy.
 # Emscripten's optimiser finds node-acorn only through NODE_PATH; without it emcc leaves
 # a .wasm with no .js, so the pair is checked and moved in together.
@@ -273,8 +273,9 @@ web:
 	@test -s $(WEB_BUILD_DIR)/zymborks.js && test -s $(WEB_BUILD_DIR)/zymborks.wasm || \
 	  { echo "emcc made no zymborks.js beside zymborks.wasm (is node-acorn in /usr/share/nodejs?)"; exit 1; }
 	@rm -rf $(WEB_DIR).new && mkdir -p $(WEB_DIR).new && \
-	cp app/page/index.html app/page/manifest.webmanifest packaging/licences.txt $(PAGE_SCRIPTS) $(WEB_BUILD_DIR)/zymborks.js \
+	cp app/page/index.html app/page/manifest.webmanifest $(PAGE_SCRIPTS) $(WEB_BUILD_DIR)/zymborks.js \
 	  $(WEB_BUILD_DIR)/zymborks.wasm $(WEB_BUILD_DIR)/icon-*.png $(WEB_BUILD_DIR)/icon.svg $(WEB_DIR).new/ && \
+	{ cat packaging/licences.txt; echo; echo "The complete source of this build is zymborks-$(VERSION).tar.gz, released beside it."; } > $(WEB_DIR).new/licences.txt && \
 	cp LICENSE $(WEB_DIR).new/LICENSE.txt && cp /usr/share/common-licenses/GPL-2 $(WEB_DIR).new/GPL-2.txt && \
 	(cd $(WEB_DIR).new && files=$$(ls) && \
 	 sed -e "s/@BUILD@/$$(cat $$files | sha256sum | cut -c1-16)/" -e "s|@FILES@|$$(printf "'%s', " $$files)|" \
@@ -300,9 +301,16 @@ web-test-deps:
 	  { rm -f $(BUILD_DIR)/web-test/package-lock.json; exit 1; }; \
 	fi
 
+# $(call folder_zip,DIR,FOLDER,ZIP): DIR/ZIP holding DIR/FOLDER, its files in a fixed
+# order, every date the last commit's, no owner and no extra fields, so that two clones
+# of one commit give the same bytes.
+define folder_zip
+chmod -R u=rwX,go=rX $(1)/$(2) && find $(1)/$(2) -exec touch -h -d @$(SOURCE_DATE_EPOCH) {} + && \
+rm -f $(1)/$(3) && (cd $(1) && find $(2) | LC_ALL=C sort | TZ=UTC zip -q -X -@ $(3))
+endef
+
 # build/windows/zymborks-VERSION-win64.zip and zymborks-VERSION-setup.exe. The zip holds
-# one folder, its files in a fixed order, every date the last commit's and no owner, so
-# that two clones of one commit give the same bytes.
+# one folder, made by folder_zip.
 windows:
 	$(call need,$(WINDOWS_PACKAGES))
 	packaging/windows/build_sdl2.sh $(abspath $(WINDOWS_DIR)) $(JOBS)
@@ -311,10 +319,7 @@ windows:
 	cmake --build $(WINDOWS_DIR)/game -j $(JOBS)
 	@stage=$(WINDOWS_DIR)/zymborks-$(VERSION) && rm -rf $$stage && \
 	cmake --install $(WINDOWS_DIR)/game --prefix $$stage > /dev/null && \
-	chmod -R u=rwX,go=rX $$stage && find $$stage -exec touch -h -d @$(SOURCE_DATE_EPOCH) {} + && \
-	rm -f $(WINDOWS_ZIP) && \
-	(cd $(WINDOWS_DIR) && find zymborks-$(VERSION) | LC_ALL=C sort | \
-	 TZ=UTC zip -q -X -@ $(notdir $(WINDOWS_ZIP))) && \
+	$(call folder_zip,$(WINDOWS_DIR),zymborks-$(VERSION),$(notdir $(WINDOWS_ZIP))) && \
 	makensis -V2 -DBUILD=$(abspath $(WINDOWS_DIR))/game -DSOURCE=$(abspath $(WINDOWS_DIR))/zymborks-$(VERSION) \
 	  -DOUTFILE=$(abspath $(WINDOWS_SETUP)) packaging/windows/zymborks.nsi && \
 	ls -l $(WINDOWS_ZIP) $(WINDOWS_SETUP)
@@ -339,6 +344,23 @@ windows-check: windows
 windows-test-deps:
 	$(call need,$(WINDOWS_TEST_PACKAGES))
 	$(call try_need,/usr/lib/wine/wine64,wine64,the Windows programs' test)
+
+# make release: what a release puts out, in $(RELEASE_DIR)/, listed in SHA256SUMS: the
+# tarball, the Debian source package and the .deb built from it, the Windows zip and
+# installer, and the page in a zip of one folder. Each binary names the tarball as its
+# complete source (the package's copyright file, the Windows README, the page's licence
+# note). Changes not committed are refused: a release is the source of one commit.
+WEB_ZIP := zymborks-$(VERSION)-web.zip
+release:
+	@dirty=$$(git status --porcelain --untracked-files=no 2>&1) && [ -z "$$dirty" ] || \
+	  { echo "make release packs a commit, and the tree is not one:"; echo "$$dirty"; exit 1; }
+	rm -rf $(RELEASE_DIR)
+	$(MAKE) package windows web
+	@cp -r $(WEB_DIR) $(RELEASE_DIR)/zymborks-$(VERSION)-web && \
+	$(call folder_zip,$(RELEASE_DIR),zymborks-$(VERSION)-web,$(WEB_ZIP)) && rm -rf $(RELEASE_DIR)/zymborks-$(VERSION)-web && \
+	cp $(PACKAGE_DIR)/zymborks_$(VERSION)-*.deb $(WINDOWS_ZIP) $(WINDOWS_SETUP) $(RELEASE_DIR)/ && \
+	cd $(RELEASE_DIR) && sha256sum $$(ls | LC_ALL=C sort) > SHA256SUMS && \
+	echo "$(RELEASE_DIR)/:" && cat SHA256SUMS
 
 clean:
 	rm -rf $(BUILD_DIR)
