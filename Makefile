@@ -11,10 +11,10 @@ TEST_PACKAGES := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev xvfb
                  x11-utils x11-xserver-utils x11-apps desktop-file-utils man-db appstream unzip openbox
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libgtest-dev libx11-dev xvfb xdotool python3 time pulseaudio
 PACKAGE_PACKAGES := cmake dpkg-dev lintian
-# What packaging/debian/control.in asks to build the package (and build-essential, which
-# every Debian build may take for granted), with its tests.
-DEB_BUILD_PACKAGES := build-essential debhelper cmake console-data libsdl2-dev libx11-dev zlib1g-dev libbenchmark-dev \
-                      libgtest-dev
+# The Build-Depends of packaging/debian/control.in, by name (debhelper for its compat
+# level), and build-essential, which every Debian build takes for granted.
+DEB_BUILD_PACKAGES := build-essential $(shell sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://;/^[A-Z]/d;p}' \
+                        packaging/debian/control.in | tr ',' '\n' | sed 's/^ *//;s/[^a-z0-9.+-].*//;s/-compat$$//' | xargs)
 CLANG_PACKAGES := clang-14 libclang-rt-14-dev llvm-14
 # The browser build: Debian's Emscripten with its prebuilt system libraries (nothing is
 # downloaded), whose JavaScript optimiser needs node-acorn; g++ and zlib for the glyph
