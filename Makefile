@@ -261,9 +261,10 @@ screenshots: build
 
 # The page: build/web/ holds index.html and its scripts (app/page/*.js), the game's
 # zymborks.js and zymborks.wasm (run in the page's worker), the icons, the app's manifest,
-# the service worker that keeps them offline, the licences (licences.txt, naming the
-# source tarball, LICENSE.txt, GPL-2.txt), and a gzip copy of each text file for serve-web. The service worker's cache is named after the
-# files' contents, so every build that changes one replaces the offline copy.
+# the service worker that keeps them offline, the licences (licences.txt, which names the
+# source tarball, LICENSE.txt, GPL-2.txt), and a gzip copy of each text file for
+# serve-web. The service worker's cache is named after the files' contents, so every
+# build that changes one replaces the offline copy.
 # Emscripten's optimiser finds node-acorn only through NODE_PATH; without it emcc leaves
 # a .wasm with no .js, so the pair is checked and moved in together.
 web:
