@@ -165,10 +165,11 @@ bench: web web-test-deps
 # does), and the list of what it installed, for make uninstall.
 install: build
 	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
-	cp $(BUILD_DIR)/install_manifest.txt $(BUILD_DIR)/installed.txt
+	sed 's|^|$(DESTDIR)|' $(BUILD_DIR)/install_manifest.txt > $(BUILD_DIR)/installed.txt
 
-# make uninstall: removes what the last make install installed, and the folders that
-# leaves empty of the ones it installed into.
+# make uninstall: removes what the last make install installed (under its DESTDIR, which
+# CMake's manifest leaves out), and the folders that leaves empty of the ones it
+# installed into.
 uninstall:
 	@test -f $(BUILD_DIR)/installed.txt || { echo "$(BUILD_DIR)/installed.txt is missing: nothing that make install put in place is known"; exit 1; }
 	@xargs -d '\n' rm -fv -- < $(BUILD_DIR)/installed.txt
