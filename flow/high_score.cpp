@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "services/errors.hpp"
@@ -11,6 +12,7 @@
 namespace zym {
 
 namespace fc = files;
+namespace fs = std::filesystem;
 using Kind = fc::FileInfo::Kind;
 
 namespace {
@@ -29,12 +31,12 @@ FatalError bad_format(const std::string& path, const char* why) {
     return FatalError("Bad file format: " + path + " " + why);
 }
 
-std::string folder_of(const std::string& path) {
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+// The folder that holds `path`, split as this system splits paths (at a `\` as at a
+// `/` on Windows, and after a drive's colon); "." for a bare name.
+fs::path folder_of(const std::string& path) {
+    const fs::path folder = fc::path_of(path).parent_path();
+    return folder.empty() ? fs::path(".") : folder;
 }
-
-std::string name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 // The file that `path` names once its chain of symbolic links is followed (links among
 // the folders on the way the system follows itself); it need not exist.
@@ -45,7 +47,8 @@ std::string follow_links(std::string path) {
             if (errno == EINVAL || errno == ENOENT) return path;  // no link, or nothing yet
             throw FatalError(file_error_text(errno));
         }
-        path = target.starts_with('/') ? target : folder_of(path) + "/" + target;
+        // A relative target is in the link's folder; an absolute one replaces the path.
+        path = fc::utf8(fc::path_of(path).parent_path() / fc::path_of(target));
     }
     throw FatalError(file_error_text(ELOOP));
 }
@@ -86,10 +89,17 @@ Descriptor open_regular(const std::string& path, fc::Open how, fc::FileInfo& inf
     return file;
 }
 
-// The first field of the open file read as a score. Leading blanks are skipped however
-// many there are; the field ends at a comma, a blank, a line end or the end of the file,
-// and leading zeros count for nothing. Nothing past the field is read.
-int read_field(int fd, const std::string& path) {
+// What the first field of a file holds: a score, or why it holds none.
+struct FirstField {
+    enum class Holds { score, nothing, no_number, too_large } holds = Holds::nothing;
+    int score = 0;
+};
+
+// The first field of the open file. Leading blanks are skipped however many there are;
+// the field ends at a comma, a blank, a line end or the end of the file, and leading
+// zeros count for nothing. Nothing past the field is read. Throws only when reading fails.
+FirstField read_field(int fd) {
+    using Holds = FirstField::Holds;
     long long value = 0;
     bool digits = false, ended = false;
     char buffer[4096];
@@ -104,17 +114,14 @@ int read_field(int fd, const std::string& path) {
             if (blank && !digits) continue;
             ended = blank || c == ',';
             if (ended) break;
-            if (c < '0' || c > '9') throw bad_format(path, "does not start with a whole number");
+            if (c < '0' || c > '9') return {Holds::no_number};
             digits = true;
             if (value <= INT_MAX) value = value * 10 + (c - '0');
         }
     }
-    if (!digits) {
-        if (ended) throw bad_format(path, "does not start with a whole number");
-        throw FatalError("Input past end of file");
-    }
-    if (value > INT_MAX) throw bad_format(path, "holds a score too large");
-    return static_cast<int>(value);
+    if (!digits) return {ended ? Holds::no_number : Holds::nothing};
+    if (value > INT_MAX) return {Holds::too_large};
+    return {Holds::score, static_cast<int>(value)};
 }
 
 // Writes the whole of `contents` from the start of the file, cuts it there and flushes
@@ -136,10 +143,11 @@ int write_whole(int fd, const std::string& contents) {
 
 // The high-score file held for one save: open (unless there is none yet), locked against
 // every other save, and still the file its path names. Without a file the folder holds
-// the lock, until a file is made.
+// the lock, until a file is made; on a file system without locks, nothing does.
 struct Held {
     Descriptor file, folder;
     fc::FileInfo info;
+    bool locked = false;
 };
 
 Held hold(const std::string& target) {
@@ -149,9 +157,10 @@ Held hold(const std::string& target) {
         Held held;
         held.file = open_regular(target, fc::Open::update, held.info, true);
         Descriptor& lock = held.file.get() >= 0 ? held.file : held.folder;
-        if (held.file.get() < 0) lock = Descriptor(fc::open_folder(folder_of(target)));
+        if (held.file.get() < 0) lock = Descriptor(fc::open_folder(fc::utf8(folder_of(target))));
         // Where no lock can be had (a file system without them), the save goes on alone.
         if (lock.get() < 0 || fc::lock(lock.get()) != 0) return held;
+        held.locked = true;
         // The save that held the lock before may have put another file in its place.
         fc::FileInfo now;
         if (fc::info(target, now) != 0) {
@@ -170,19 +179,20 @@ std::string temporary_name(const std::string& target, long process) {
     return target + "." + std::to_string(process) + ".new";
 }
 
-// Removes the temporary files that saves of ended processes left beside `target`
-// (killed in the middle of a save). The lock is held, so no running save has one.
+// Removes the temporary files that killed saves left beside `target`, whatever process
+// each is named after (its number may be a running process's by now). Only a save that
+// holds the lock may: every save holds it from before it makes its temporary file until
+// after the rename, so while one holds it no other save has a temporary file there.
 void remove_leftovers(const std::string& target) {
+    const fs::path folder = folder_of(target);
     std::vector<std::string> names;
-    const std::string folder = folder_of(target);
-    if (fc::list_folder(folder, names) != 0) return;  // then none can be found, nor removed
-    const std::string stem = name_of(target) + ".";
+    if (fc::list_folder(fc::utf8(folder), names) != 0) return;  // then none can be found, nor removed
+    const std::string stem = fc::utf8(fc::path_of(target).filename()) + ".";
     for (const std::string& name : names) {
         if (!name.starts_with(stem) || !name.ends_with(".new")) continue;
         const std::string id = name.substr(stem.size(), name.size() - stem.size() - 4);
-        if (id.empty() || id.size() > 9 || id.find_first_not_of("0123456789") != std::string::npos) continue;
-        const long process = std::stol(id);
-        if (process == fc::process_id() || !fc::process_runs(process)) fc::remove(folder + "/" + name);
+        if (!id.empty() && id.find_first_not_of("0123456789") == std::string::npos)
+            fc::remove(fc::utf8(folder / fc::path_of(name)));
     }
 }
 
@@ -213,7 +223,7 @@ int replace(const std::string& target, const std::string& contents, const Held& 
         return failure;
     }
     // Make the rename itself last; on the page, this is the flush that stores the new file.
-    Descriptor folder(fc::open_folder(folder_of(target)));
+    Descriptor folder(fc::open_folder(fc::utf8(folder_of(target))));
     if (folder.get() >= 0) fc::sync(folder.get());
     return 0;
 }
@@ -240,7 +250,12 @@ std::string file_error_text(int error) {
 int read_high_score(const std::string& path) {
     fc::FileInfo info;
     const Descriptor file = open_regular(path, fc::Open::read, info);
-    return read_field(file.get(), path);
+    using Holds = FirstField::Holds;
+    const FirstField field = read_field(file.get());
+    if (field.holds == Holds::score) return field.score;
+    if (field.holds == Holds::nothing) throw FatalError("Input past end of file");
+    throw bad_format(path, field.holds == Holds::too_large ? "holds a score too large"
+                                                           : "does not start with a whole number");
 }
 
 void save_high_score(const std::string& path, int score) {
@@ -248,10 +263,14 @@ void save_high_score(const std::string& path, int score) {
     // Opening the file for writing first makes the save refuse exactly what rewriting it
     // would refuse: a file the player may not write, a folder, a FIFO.
     Held held = hold(target);
-    // Another game may have saved a higher score since this one started.
-    if (held.file.get() >= 0 && read_field(held.file.get(), path) > score) return;
+    // Another game may have saved a higher score since this one started. A file damaged
+    // or emptied meanwhile holds no score to keep, and the new one replaces it.
+    if (held.file.get() >= 0) {
+        const FirstField field = read_field(held.file.get());
+        if (field.holds == FirstField::Holds::score && field.score > score) return;
+    }
     const std::string contents = std::to_string(score) + "\r\n";
-    remove_leftovers(target);
+    if (held.locked) remove_leftovers(target);
     // A file with other names too is rewritten where it is, so that all of them keep it.
     if (held.file.get() < 0 || held.info.links == 1) {
         const int failure = replace(target, contents, held);

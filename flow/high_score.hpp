@@ -12,11 +12,12 @@ namespace zym {
 int read_high_score(const std::string& path);
 
 // Saves `score` unless the file already holds a higher one (another game's, saved
-// meanwhile): under a lock that other saves wait for, writes a new file beside the file
-// `path` names (through any symbolic links), flushes it to disk and renames it over that
-// file, with its owner, group and mode; where no such file can replace it, rewrites the
-// file in place instead. Refuses whatever opening the file for writing would refuse. On
-// failure the old file stays as it was and FatalError tells why.
+// meanwhile); a file that holds no readable score is replaced. Under a lock that other
+// saves wait for, removes the temporary files of killed saves, writes a new file beside
+// the file `path` names (through any symbolic links), flushes it to disk and renames it
+// over that file, with its owner, group and mode; where no such file can replace it,
+// rewrites the file in place instead. Refuses whatever opening the file for writing would
+// refuse. On failure the old file stays as it was and FatalError tells why.
 void save_high_score(const std::string& path, int score);
 
 // The error report's text for a failed file operation's errno.

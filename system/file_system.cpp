@@ -29,6 +29,9 @@ bool faulted(const char* call) {
 
 void set_faults(FaultPlan* plan) { g_faults = plan; }
 
+// Taken as UTF-8 on every system, whatever code page Windows would read a plain string in.
+std::filesystem::path path_of(const std::string& text) { return std::u8string(text.begin(), text.end()); }
+
 int open_file(const std::string& path, Open how, unsigned mode) {
     return faulted(how == Open::create ? "create" : "open") ? -1 : os::open_file(path, how, mode);
 }

@@ -51,10 +51,8 @@ int rename(const std::string& from, const std::string& to);
 int remove(const std::string& path);
 int list_folder(const std::string& path, std::vector<std::string>& names);
 long process_id();
-// False only when no process `id` runs any more.
-bool process_runs(long id);
 
-// Faults tests inject: every call above but process_id and process_runs first looks at
+// Faults tests inject: every call above but process_id first looks at
 // the plan's next fault. When that names the call by its system call's name ("create"
 // for open_file's Open::create), or names none, the call takes it: it fails with its
 // error, without being made (an error of 0 lets it be made).
@@ -71,5 +69,8 @@ void set_faults(FaultPlan* plan);
 
 // A path in the UTF-8 the game's texts and file calls take.
 std::string utf8(const std::filesystem::path& path);
+// The path a UTF-8 text names, as this system splits it (on Windows at `\` and `/`
+// alike); utf8() gives the text back.
+std::filesystem::path path_of(const std::string& text);
 
 }  // namespace zym::files

@@ -1,7 +1,6 @@
 // POSIX: the calls themselves (file_system.cpp puts the fault plan before them).
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,8 +119,6 @@ int list_folder(const std::string& path, std::vector<std::string>& names) {
 }  // namespace os
 
 long process_id() { return ::getpid(); }
-
-bool process_runs(long id) { return ::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH; }
 
 // Paths are bytes here, taken as they are.
 std::string utf8(const std::filesystem::path& path) { return path.string(); }

@@ -179,14 +179,6 @@ int list_folder(const std::string& path, std::vector<std::string>& names) {
 
 long process_id() { return static_cast<long>(GetCurrentProcessId()); }
 
-bool process_runs(long id) {
-    const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id));
-    if (!process) return GetLastError() != ERROR_INVALID_PARAMETER;
-    const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return runs;
-}
-
 std::string utf8(const std::filesystem::path& path) {
     const std::wstring& text = path.native();
     const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);

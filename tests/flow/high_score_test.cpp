@@ -1,7 +1,9 @@
 // The high-score file: reading its first field, and saving without ever losing it.
 #include "flow/high_score.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -148,18 +150,27 @@ TEST(HighScoreFile, SaveReplacesTheWholeFileByteForByte) {
     EXPECT_EQ(read_high_score("ZYMBORHI.DAT"), 70);
 }
 
-TEST(HighScoreFile, AHigherScoreSavedMeanwhileIsKept) {
+TEST(HighScoreFile, TheSaveKeepsAHigherScoreSavedMeanwhileAndReplacesAFileThatHoldsNone) {
     TempDir dir;
-    TempDir::write("ZYMBORHI.DAT", "500 saved by another game\r\n");
-    save_high_score("ZYMBORHI.DAT", 300);
-    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "500 saved by another game\r\n");
-    save_high_score("ZYMBORHI.DAT", 500);  // an equal score is saved again
-    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "500\r\n");
-    TempDir::write("ZYMBORHI.DAT", "damaged\r\n");
-    EXPECT_EQ(report_of([] { save_high_score("ZYMBORHI.DAT", 900); }),
-              "Bad file format: ZYMBORHI.DAT does not start with a whole number");
-    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "damaged\r\n");
-    EXPECT_EQ(entries("."), 1u);
+    const std::pair<std::string, std::string> cases[] = {  // the file before a save of 500, and after
+        {"900 saved by another game\r\n", "900 saved by another game\r\n"},
+        {"500 saved by another game\r\n", "500\r\n"},  // an equal score is saved again
+        {"300\r\n", "500\r\n"},
+        {"damaged\r\n", "500\r\n"},
+        {"", "500\r\n"},
+        {"\r\n", "500\r\n"},
+        {"  \n\n", "500\r\n"},
+        {"9x\r\n", "500\r\n"},
+        {",900\r\n", "500\r\n"},
+        {"99999999999999999999\r\n", "500\r\n"},
+        {std::string("\0\0\0", 3), "500\r\n"},
+    };
+    for (const auto& [before, after] : cases) {
+        TempDir::write("ZYMBORHI.DAT", before);
+        EXPECT_EQ(report_of([] { save_high_score("ZYMBORHI.DAT", 500); }), "") << before;
+        EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), after) << before;
+        EXPECT_EQ(entries("."), 1u) << before;
+    }
 }
 
 // Makes the first system call named `call` while the object lives fail with `error`.
@@ -292,21 +303,67 @@ TEST_F(PlayerFolder, ASymbolicLinkStaysALinkToTheNewFile) {
 
 TEST_F(PlayerFolder, ASaveCutShortLeavesOneFileThatTheNextSaveReplaces) {
     make("ZYMBORHI.DAT", "100\r\n", 0666);
-    // What runs killed mid-save leave: this process's own (an ended one's number, used
-    // again) and an ended one's; a running process's file and others' names stay.
-    const std::string ended = std::to_string(ended_process());
-    make("ZYMBORHI.DAT." + ended + ".new", "1", 0444);
-    make("ZYMBORHI.DAT." + std::to_string(getpid()) + ".new", "1", 0444);
-    make("ZYMBORHI.DAT.1.new", "1", 0444);
-    make("ZYMBORHI.DAT.new", "1", 0444);
-    make("OTHER.DAT." + ended + ".new", "1", 0444);
+    // What runs killed mid-save leave, whatever process each is named after now: an ended
+    // one's, this process's own, running ones' (1, in a container the game's own), a
+    // number no process has yet. Other names stay.
+    const std::string left[] = {std::to_string(ended_process()), std::to_string(getpid()), "1",
+                                std::to_string(getppid()), "4294967295"};
+    for (const std::string& id : left) make("ZYMBORHI.DAT." + id + ".new", "1", 0444);
+    const char* kept[] = {"ZYMBORHI.DAT.new", "ZYMBORHI.DAT.12a.new", "ZYMBORHI.DAT.-1.new", "OTHER.DAT.1.new",
+                          "ZYMBORHI.DAT.1.old"};
+    for (const char* name : kept) make(name, "1", 0444);
     EXPECT_EQ(as_player([] { save_high_score("ZYMBORHI.DAT", 200); }), "");
     EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "200\r\n");
+    for (const std::string& id : left) EXPECT_FALSE(std::filesystem::exists("ZYMBORHI.DAT." + id + ".new")) << id;
     save_high_score("ZYMBORHI.DAT", 300);
     EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "300\r\n");
-    EXPECT_EQ(entries("."), 4u);
-    EXPECT_FALSE(std::filesystem::exists("ZYMBORHI.DAT." + ended + ".new"));
-    EXPECT_FALSE(std::filesystem::exists("ZYMBORHI.DAT." + std::to_string(getpid()) + ".new"));
+    EXPECT_EQ(entries("."), 1 + std::size(kept));
+}
+
+// A temporary file belongs to its save while that save holds the lock: another save
+// waits, and neither removes it nor loses the score it is renamed to.
+TEST_F(PlayerFolder, ATemporaryFileBeingWrittenUnderTheLockIsLeftToItsSave) {
+    make("ZYMBORHI.DAT", "100\r\n", 0666);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    if (writer == 0) {
+        const int file = open("ZYMBORHI.DAT", O_RDWR);
+        if (file < 0 || flock(file, LOCK_EX) != 0) _exit(2);
+        const std::string temporary = "ZYMBORHI.DAT." + std::to_string(getpid()) + ".new";
+        TempDir::write(temporary, "900\r\n");
+        if (write(ready[1], "!", 1) != 1) _exit(2);
+        usleep(300000);
+        _exit(rename(temporary.c_str(), "ZYMBORHI.DAT") == 0 ? 0 : 1);
+    }
+    close(ready[1]);
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(report_of([] { save_high_score("ZYMBORHI.DAT", 500); }), "");
+    int status = 0;
+    waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the writer's temporary file was taken from it";
+    EXPECT_EQ(TempDir::read("ZYMBORHI.DAT"), "900\r\n");
+    EXPECT_EQ(entries("."), 1u);
+}
+
+// Paths are split into folder and name by the system's own rule: a save through a
+// relative or an absolute path finds the leftovers in the file's own folder, whatever
+// bytes the names hold, and none in the current folder.
+TEST_F(PlayerFolder, LeftoversAreFoundInTheFilesOwnFolder) {
+    const std::string folder = "saves \xff\xfe";
+    std::filesystem::create_directory(folder);
+    make(folder + "/ZYMBORHI.DAT", "100\r\n", 0666);
+    for (const std::string& path : {folder + "/ZYMBORHI.DAT", (dir.path() / folder / "ZYMBORHI.DAT").string(),
+                                    "./" + folder + "//ZYMBORHI.DAT"}) {
+        make(folder + "/ZYMBORHI.DAT.77.new", "1", 0666);
+        make("ZYMBORHI.DAT.77.new", "1", 0666);
+        save_high_score(path, 200);
+        EXPECT_EQ(TempDir::read(folder + "/ZYMBORHI.DAT"), "200\r\n") << path;
+        EXPECT_EQ(entries(folder), 1u) << path;
+        EXPECT_TRUE(std::filesystem::exists("ZYMBORHI.DAT.77.new")) << path;
+    }
 }
 
 TEST_F(PlayerFolder, AReplacedFileKeepsItsOwnerGroupAndMode) {
