@@ -1,8 +1,10 @@
 #include "system/player_folders.hpp"
 
 #include <cstdlib>
+#include <cwctype>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "system/file_system.hpp"
 
@@ -28,6 +30,14 @@ void make_folders(const std::filesystem::path& folder, std::error_code& error) {
     if (fs::create_directory(folder, error)) fs::permissions(folder, fs::perms::owner_all, error);
 }
 
+// Windows' own rule, on any system: a drive and a separator (C:\ or C:/) or a share
+// (\\server\share) begins an absolute path; \Users and C:Users hang on the current drive.
+bool windows_absolute(std::wstring_view path) {
+    const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+    if (path.size() >= 3 && std::iswalpha(path[0]) && path[1] == L':' && separator(path[2])) return true;
+    return path.size() >= 2 && separator(path[0]) && separator(path[1]);
+}
+
 }  // namespace
 
 std::filesystem::path xdg_data_folder(const char* xdg_data_home, const char* home) {
@@ -44,9 +54,12 @@ std::filesystem::path xdg_config_folder(const char* xdg_config_home, const char*
     return folder;
 }
 
-std::filesystem::path app_data_folder(const wchar_t* app_data) {
-    if (!app_data || !*app_data) throw std::runtime_error("APPDATA does not say where the player's data folder is");
-    return std::filesystem::path(app_data) / L"zymborks";
+std::filesystem::path app_data_folder(const wchar_t* app_data, const wchar_t* user_profile) {
+    namespace fs = std::filesystem;
+    if (app_data && windows_absolute(app_data)) return fs::path(app_data) / L"zymborks";
+    if (user_profile && *user_profile) return fs::path(user_profile) / L"AppData" / L"Roaming" / L"zymborks";
+    throw std::runtime_error("neither APPDATA nor USERPROFILE says where the data folder is (--here keeps the best "
+                             "score in the current folder)");
 }
 
 void make_player_folder(const std::filesystem::path& folder) {
@@ -70,7 +83,7 @@ namespace zym::files {
 #ifdef _WIN32
 // Windows keeps the environment in UTF-16; its narrow form is in the code page, which
 // may not hold the player's name.
-std::filesystem::path player_data_folder() { return app_data_folder(_wgetenv(L"APPDATA")); }
+std::filesystem::path player_data_folder() { return app_data_folder(_wgetenv(L"APPDATA"), _wgetenv(L"USERPROFILE")); }
 std::filesystem::path player_settings_folder() { return player_data_folder(); }
 const char* const kPlayerDataFolderText = "%APPDATA%\\zymborks\\";
 const char* const kPlayerSettingsFolderText = "%APPDATA%\\zymborks\\";

@@ -14,10 +14,11 @@ namespace zym {
 std::filesystem::path xdg_data_folder(const char* xdg_data_home, const char* home);
 // The same for the settings: $XDG_CONFIG_HOME/zymborks, by default ~/.config/zymborks.
 std::filesystem::path xdg_config_folder(const char* xdg_config_home, const char* home);
-// The game's folder by the Windows rule, from %APPDATA% (null or empty: unset):
-// %APPDATA%\zymborks, for the best score and the settings alike. Throws
-// std::runtime_error when it is unset.
-std::filesystem::path app_data_folder(const wchar_t* app_data);
+// The game's folder by the Windows rule, from the environment's values (null or empty:
+// unset; a relative APPDATA is ignored, as XDG_DATA_HOME is):
+// %APPDATA%\zymborks, by default %USERPROFILE%\AppData\Roaming\zymborks, for the best
+// score and the settings alike. Throws std::runtime_error when neither says where.
+std::filesystem::path app_data_folder(const wchar_t* app_data, const wchar_t* user_profile);
 
 // Makes `folder` and those missing above it, each for the player alone (0700, as XDG
 // asks); folders already there are left as they are. Throws std::runtime_error naming

@@ -64,13 +64,33 @@ TEST(HomeScoreFile, TheSettingsLiveUnderTheSettingsFolderByTheSameRules) {
     }
 }
 
-TEST(HomeScoreFile, OnWindowsTheFolderIsUnderAppData) {
-    const wchar_t* app_data = L"C:\\Users\\Zoe\\AppData\\Roaming";
-    const fs::path folder = app_data_folder(app_data);
-    EXPECT_EQ(folder.parent_path(), fs::path(app_data));
-    EXPECT_EQ(folder.filename(), "zymborks");
-    for (const wchar_t* unset : {static_cast<const wchar_t*>(nullptr), L""})
-        EXPECT_THROW(app_data_folder(unset), std::runtime_error);
+TEST(HomeScoreFile, OnWindowsTheFolderIsUnderAppDataByTheSameRules) {
+    const wchar_t* profile = L"C:\\Users\\Zoe";
+    const fs::path roaming = fs::path(profile) / L"AppData" / L"Roaming" / L"zymborks";
+    const struct {
+        const wchar_t* app_data;
+        const wchar_t* user_profile;
+        fs::path expected;  // empty: nowhere
+    } cases[] = {
+        {L"C:\\Users\\Zoe\\AppData\\Roaming", profile, fs::path(L"C:\\Users\\Zoe\\AppData\\Roaming") / L"zymborks"},
+        {L"D:/Roaming", profile, fs::path(L"D:/Roaming") / L"zymborks"},
+        {L"\\\\server\\share\\Zoe", profile, fs::path(L"\\\\server\\share\\Zoe") / L"zymborks"},
+        {nullptr, profile, roaming},
+        {L"", profile, roaming},                // empty: unset
+        {L"Roaming", profile, roaming},         // not absolute: ignored
+        {L"C:Roaming", profile, roaming},       // the current folder of drive C
+        {L"\\Users\\Zoe", profile, roaming},  // the current drive
+        {nullptr, nullptr, {}},
+        {L"Roaming", L"", {}},
+    };
+    for (const auto& c : cases) {
+        const std::wstring given = c.app_data ? c.app_data : L"unset";
+        if (c.expected.empty()) {
+            EXPECT_THROW(app_data_folder(c.app_data, c.user_profile), std::runtime_error) << fs::path(given);
+        } else {
+            EXPECT_EQ(app_data_folder(c.app_data, c.user_profile), c.expected) << fs::path(given);
+        }
+    }
 }
 
 TEST(HomeScoreFile, KeepsAFileThatIsThere) {
