@@ -14,6 +14,7 @@ script, 256 MiB of blank lines.
 
     program_bench.py ZYMBORKS ZYMBORKS_SIM BARE_WINDOW"""
 import os
+import select
 import shutil
 import signal
 import statistics
@@ -157,17 +158,37 @@ def run_window(work, env, scale):
     return results, read_trace(os.path.join(work, "trace")), peak_kb
 
 
+def start_xvfb(screen):
+    """An Xvfb, quiet, on the first free display, which it picks and takes itself (so it
+    never lands on another program's): (the server, ":N", or None when it has not
+    started within 10 s)."""
+    told, tell = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(tell), "-screen", "0", screen, "-nolisten", "tcp"],
+                              pass_fds=(tell,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(tell)
+    # Its number and a line end once it takes connections; the pipe's end if it fails.
+    said = b""
+    deadline = time.monotonic() + 10
+    while not said.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([told], [], [], left)[0]:
+            break
+        got = os.read(told, 16)
+        if not got:
+            break
+        said += got
+    os.close(told)
+    return server, ":" + said.decode().strip() if said.endswith(b"\n") and len(said) > 1 else None
+
+
 def main():
     work = tempfile.mkdtemp(prefix="zymborks-bench-")
-    display = ":%d" % (150 + os.getpid() % 100)
     # Room for the window at scale 3.
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "2048x1536x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb, display = start_xvfb("2048x1536x24")
     try:
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X" + display[1:]):
-                break
-            time.sleep(0.05)
+        if not display:
+            print("program bench: no Xvfb started")
+            return
         # The player's own settings stay out of it.
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", ZYM_TRACE=os.path.join(work, "trace"),
                    XDG_CONFIG_HOME=work)

@@ -18,7 +18,7 @@ import sys
 import tempfile
 import time
 
-from program_bench import PHASES, SPANS, mover, proc_times, start_game, xdotool
+from program_bench import PHASES, SPANS, mover, proc_times, start_game, start_xvfb, xdotool
 
 BARE = os.path.abspath(sys.argv[3])
 RUNS = int(os.environ.get("BENCH_RUNS", "3"))
@@ -85,8 +85,7 @@ def floor(env, server, *options):
 
 def main():
     work = tempfile.mkdtemp(prefix="zymborks-sound-bench-")
-    display = ":%d" % (150 + (os.getpid() + 50) % 100)
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"], **QUIET)
+    xvfb, display = start_xvfb("1920x1080x24")
     # The server keeps its state in the bench's folder, and plays into a sink that
     # leads nowhere, at the pace of its own clock.
     socket = os.path.join(work, "native")
@@ -96,7 +95,7 @@ def main():
                                "--load=module-native-protocol-unix socket=%s auth-anonymous=1" % socket],
                               env=server_env, **QUIET)
     try:
-        if not wait_for("/tmp/.X11-unix/X" + display[1:]) or not wait_for(socket):
+        if not display or not wait_for(socket):
             print("sound server bench: no Xvfb or no PulseAudio server started")
             return
         env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="pulseaudio", PULSE_SERVER="unix:" + socket,

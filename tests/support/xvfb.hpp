@@ -1,16 +1,18 @@
 #pragma once
-// An X server of the test's own, so that window tests need no desktop: Xvfb on a free
-// display number, quiet, and ended with the test however the test ends.
+// An X server of the test's own, so that window tests need no desktop: Xvfb on a display
+// it picks itself (-displayfd: the first one free, taken by its own lock file, so no two
+// servers nor another program's display can meet), quiet, and ended with the test
+// however the test ends.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace zym::testing {
@@ -19,31 +21,40 @@ class Xvfb {
 public:
     // `screen` as Xvfb takes it ("1920x1080x24"), then any further arguments.
     explicit Xvfb(const std::string& screen, const std::vector<std::string>& extra = {}) {
-        for (int number = 70 + getpid() % 100; number < 300; ++number) {
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-            const std::string lock = "/tmp/.X" + std::to_string(number) + "-lock";
-            struct stat info;
-            if (stat(socket.c_str(), &info) == 0 || stat(lock.c_str(), &info) == 0) continue;
-            const std::string name = ":" + std::to_string(number);
-            std::vector<std::string> words{"Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp"};
-            words.insert(words.end(), extra.begin(), extra.end());
-            server_ = fork();
-            if (server_ == 0) {
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                const int quiet = open("/dev/null", O_WRONLY);
-                dup2(quiet, STDOUT_FILENO);
-                dup2(quiet, STDERR_FILENO);
-                std::vector<char*> argv;
-                for (std::string& word : words) argv.push_back(word.data());
-                argv.push_back(nullptr);
-                execvp("Xvfb", argv.data());
-                _exit(127);
-            }
-            for (int i = 0; i < 100 && stat(socket.c_str(), &info) != 0; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (stat(socket.c_str(), &info) == 0) display_ = name;
-            return;
+        int told[2];
+        if (pipe2(told, O_CLOEXEC) != 0) return;
+        std::vector<std::string> words{"Xvfb", "-displayfd", std::to_string(told[1]), "-screen", "0", screen,
+                                       "-nolisten", "tcp"};
+        words.insert(words.end(), extra.begin(), extra.end());
+        server_ = fork();
+        if (server_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            fcntl(told[1], F_SETFD, 0);  // the one descriptor the server keeps
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            std::vector<char*> argv;
+            for (std::string& word : words) argv.push_back(word.data());
+            argv.push_back(nullptr);
+            execvp("Xvfb", argv.data());
+            _exit(127);
         }
+        close(told[1]);
+        // The server writes its number and a line end once it takes connections; the pipe's
+        // end comes first when it has failed.
+        std::string said;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (server_ > 0 && !said.ends_with('\n')) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd wait{told[0], POLLIN, 0};
+            const int ready = left.count() > 0 ? poll(&wait, 1, static_cast<int>(left.count())) : 0;
+            if (ready < 0 && errno == EINTR) continue;
+            char c = 0;
+            if (ready <= 0 || read(told[0], &c, 1) != 1) break;
+            said += c;
+        }
+        close(told[0]);
+        if (said.size() > 1 && said.ends_with('\n')) display_ = ":" + said.substr(0, said.size() - 1);
     }
     ~Xvfb() {
         if (server_ > 0) {
