@@ -210,6 +210,39 @@ TEST_F(UnderWine, TheZipsSimulatorGivesLinuxsBytesAndRefusesAReadOnlyFile) {
     EXPECT_EQ(fs::status("windows/ZYMBORHI.DAT").permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
+// A running Windows process's number, from wmic's table of names and numbers, which is
+// UTF-16: its text is the ASCII bytes among the zeros.
+std::string running_process_id(const std::string& name) {
+    std::string table;
+    for (const char c : run_command(std::string(kWine) + " wmic process get name,processid").out)
+        if (c != '\0') table += c;
+    const auto row = table.find(name + " ");
+    if (row == std::string::npos) return "";
+    const auto digits = table.find_first_of("0123456789", row + name.size());
+    return table.substr(digits, table.find_first_not_of("0123456789", digits) - digits);
+}
+
+// A save killed on Windows leaves its temporary file beside the best score; the next
+// save removes it, judged by the lock, although the number it is named after is a
+// running process's (Wine's services.exe, which runs while the prefix's server does).
+TEST_F(UnderWine, TheNextSaveRemovesAKilledSavesLeftoverFromAppData) {
+    const std::string windows_sim = std::string(kWine) + " '" + (unzipped() / "zymborks-sim.exe").string() + "'";
+    // The prefix's server, and services.exe with it, runs until TearDown ends it.
+    ASSERT_EQ(run_command("/usr/lib/wine/wineserver -p > /dev/null 2>&1").status, 0);
+    const std::string running = running_process_id("services.exe");
+    ASSERT_FALSE(running.empty()) << "no services.exe in wmic's list";
+    const fs::path data = user_folder() / "AppData/Roaming/zymborks";
+    fs::create_directories(data);
+    TempDir::write(data / "ZYMBORHI.DAT", "0\r\n");
+    const fs::path leftover = data / ("ZYMBORHI.DAT." + running + ".new");
+    TempDir::write(leftover, "4560\r\n");
+    TempDir::write("game_over.sim", "9500 key F2\n440000 end\n");  // the game over saves 0 at 427 s
+    ASSERT_EQ(run_command("cd '" + data.string() + "' && " + windows_sim + " '" + fs::absolute("game_over.sim").string() + "'").status, 0);
+    EXPECT_FALSE(fs::exists(leftover)) << leftover;
+    EXPECT_EQ(best_score(), "0\r\n");
+    EXPECT_EQ(running_process_id("services.exe"), running) << "services.exe ended meanwhile";
+}
+
 // The installer asks for no administrator: it puts the game in the user's own programs
 // folder with a Start-menu entry; its uninstaller takes all that away and leaves the
 // best score.
