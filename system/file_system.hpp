@@ -52,10 +52,10 @@ int remove(const std::string& path);
 int list_folder(const std::string& path, std::vector<std::string>& names);
 long process_id();
 
-// Faults tests inject: every call above but process_id first looks at
-// the plan's next fault. When that names the call by its system call's name ("create"
-// for open_file's Open::create), or names none, the call takes it: it fails with its
-// error, without being made (an error of 0 lets it be made).
+// Faults tests inject: every call above but process_id first looks at the plan's next
+// fault. When that names the call by its system call's name ("create" for open_file's
+// Open::create), or names none, the call takes it: it fails with its error, without
+// being made (an error of 0 lets it be made).
 struct Fault {
     const char* call = nullptr;
     int error = 0;

@@ -1,7 +1,6 @@
 #include "system/player_folders.hpp"
 
 #include <cstdlib>
-#include <cwctype>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
@@ -34,7 +33,8 @@ void make_folders(const std::filesystem::path& folder, std::error_code& error) {
 // (\\server\share) begins an absolute path; \Users and C:Users hang on the current drive.
 bool windows_absolute(std::wstring_view path) {
     const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
-    if (path.size() >= 3 && std::iswalpha(path[0]) && path[1] == L':' && separator(path[2])) return true;
+    const auto drive = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
+    if (path.size() >= 3 && drive(path[0]) && path[1] == L':' && separator(path[2])) return true;
     return path.size() >= 2 && separator(path[0]) && separator(path[1]);
 }
 
