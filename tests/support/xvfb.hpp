@@ -2,7 +2,9 @@
 // An X server of the test's own, so that window tests need no desktop: Xvfb on a display
 // it picks itself (-displayfd: the first one free, taken by its own lock file, so no two
 // servers nor another program's display can meet), quiet, and ended with the test
-// however the test ends.
+// however the test ends. It never resets when its last client leaves (-noreset): one
+// that connects during a reset is refused, and a suite sharing one server between its
+// tests would fail at random.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,7 +26,7 @@ public:
         int told[2];
         if (pipe2(told, O_CLOEXEC) != 0) return;
         std::vector<std::string> words{"Xvfb", "-displayfd", std::to_string(told[1]), "-screen", "0", screen,
-                                       "-nolisten", "tcp"};
+                                       "-nolisten", "tcp", "-noreset"};
         words.insert(words.end(), extra.begin(), extra.end());
         server_ = fork();
         if (server_ == 0) {
