@@ -118,6 +118,10 @@ protected:
         EXPECT_EQ(run_command("unzip -q '" + std::string(ZYM_WINDOWS_ZIP) + "' -d zip").status, 0);
         return fs::absolute(*fs::directory_iterator("zip"));
     }
+    // A command line that runs the unzipped zip's runner under Wine.
+    static std::string windows_sim() {
+        return std::string(kWine) + " '" + (unzipped() / "tools/zymborks-sim.exe").string() + "'";
+    }
 
     Xvfb server_{"1280x1024x24"};
     TempDir dir_;
@@ -181,7 +185,7 @@ TEST_F(UnderWine, TheZipsGameReplaysInTheSimulatorToThePixel) {
 // The zip's zymborks-sim.exe plays a scripted game to Linux's bytes (pictures, states,
 // sound, the saved file), and saves by the same rules: a read-only file is refused.
 TEST_F(UnderWine, TheZipsSimulatorGivesLinuxsBytesAndRefusesAReadOnlyFile) {
-    const std::string windows_sim = std::string(kWine) + " '" + (unzipped() / "tools/zymborks-sim.exe").string() + "'";
+    const std::string windows_sim = UnderWine::windows_sim();
     const std::string run = " '" ZYM_SCRIPTS "/game_over.sim' --wav sound.wav 2> errors.txt";
     for (const char* side : {"linux", "windows"}) {
         fs::create_directory(side);
@@ -226,7 +230,7 @@ std::string running_process_id(const std::string& name) {
 // save removes it, judged by the lock, although the number it is named after is a
 // running process's (Wine's services.exe, which runs while the prefix's server does).
 TEST_F(UnderWine, TheNextSaveRemovesAKilledSavesLeftoverFromAppData) {
-    const std::string windows_sim = std::string(kWine) + " '" + (unzipped() / "zymborks-sim.exe").string() + "'";
+    const std::string windows_sim = UnderWine::windows_sim();
     // The prefix's server, and services.exe with it, runs until TearDown ends it.
     ASSERT_EQ(run_command("/usr/lib/wine/wineserver -p > /dev/null 2>&1").status, 0);
     const std::string running = running_process_id("services.exe");
